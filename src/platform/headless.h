@@ -1,0 +1,72 @@
+// Test control of the headless back end: virtual clock, scripted input and window
+// events, captured frames, sound and debug output.  Tests include this; game code
+// never does.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Back to a fresh state: clock at 0, no scripted events, nothing captured, no
+// window, all images and sounds freed.  Tests run one per process, so this is
+// only needed inside a test that restarts the layer.
+void Reset();
+
+// ---- clock (window/life-cycle piece)
+std::int32_t Now();                               // virtual milliseconds
+void Advance(std::int32_t ms);                    // as if that much time passed in work
+void SetUnixTime(std::int64_t seconds);           // CurrentTimeSeconds
+
+// ---- scripted input and window events, applied at the pump points
+// (PresentBackBuffer, PumpWindowMessages, WaitMilliseconds, and the input reads)
+// once the virtual clock reaches the given time.
+void KeyAt(std::int32_t ms, int dik_code, bool down);
+void XPadAt(std::int32_t ms, int pad, const XPadState& state);   // pad connected from then on
+void XPadRemovedAt(std::int32_t ms, int pad);
+void DirectPadAt(std::int32_t ms, int pad, const DirectPadState& state);
+void DirectPadRemovedAt(std::int32_t ms, int pad);
+void ActiveAt(std::int32_t ms, bool active);
+void CloseRequestAt(std::int32_t ms);             // the user closes the window
+void QuitAt(std::int32_t ms);                     // the message pump reports the end
+void SetOtherInstanceRunning(bool running);       // single-instance lock already held
+void SetDisplayModes(const std::vector<DisplayMode>& modes);
+std::int32_t BlockedMs();                         // time spent blocked while inactive
+
+// ---- captured frames (pictures piece)
+struct Frame {
+  std::uint64_t index;
+  std::int32_t time_ms;
+  int width, height;
+  std::uint64_t hash;                             // of the back buffer pixels
+  std::vector<std::uint32_t> pixels;              // 0xAARRGGBB, kept per KeepFramePixels
+};
+std::size_t PresentCount();
+const Frame& LastFrame();
+void KeepFramePixels(bool keep);
+// Pixels of a graph (or kBackBuffer) as 0xAARRGGBB, row by row.
+std::vector<std::uint32_t> ReadGraphPixels(GraphHandle graph, int* width, int* height);
+// Makes an image from pixels (0xAARRGGBB), as if loaded.
+GraphHandle MakeGraph(int width, int height, const std::vector<std::uint32_t>& pixels);
+bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
+              const std::string& host_path);
+
+// ---- sound (sound piece)
+struct SoundEvent {
+  enum Op { Load, Free, Start, Halt, Volume, End } op;
+  std::int32_t time_ms;
+  SoundHandle handle;
+  std::wstring path;
+  int a, b;
+};
+const std::vector<SoundEvent>& SoundLog();
+
+// ---- debug output (OutputDebugStringW), captured
+const std::vector<std::wstring>& DebugLines();
+std::wstring DebugText();                         // all pieces joined
+
+}  // namespace headless

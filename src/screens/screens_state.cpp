@@ -1,0 +1,2 @@
+// Definitions of the screens' shared globals.
+#include "screens/screens_state.h"

@@ -1,0 +1,4 @@
+// The screens' shared globals.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Nightmoth needs, only those that are missing.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config
+  libsdl2-dev libpixman-1-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev
+  googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi
