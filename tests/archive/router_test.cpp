@@ -152,7 +152,9 @@ TEST(Router, ListsArchiveFoldersOrTheDisk) {
   // Listings hold their archive; closing them leaves it cached but unreferenced.
   EXPECT_EQ(archive_count, 1);
   for (ArchiveSlot* slot : archive_table) {
-    if (slot) EXPECT_EQ(slot->refcount, 0);
+    if (slot) {
+      EXPECT_EQ(slot->refcount, 0);
+    }
   }
 }
 
