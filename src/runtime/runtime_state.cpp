@@ -10,6 +10,8 @@
 // ---- display mode and presentation
 
 // ---- text helpers and line lists
+std::vector<char> narrow_buffer;
+std::vector<wchar_t> wide_buffer;
 
 // ---- bitmap text
 

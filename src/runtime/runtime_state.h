@@ -16,6 +16,9 @@
 // ---- display mode and presentation
 
 // ---- text helpers and line lists
+// Shared conversion buffers of to_sjis_temp and from_sjis_temp.
+extern std::vector<char> narrow_buffer;
+extern std::vector<wchar_t> wide_buffer;
 
 // ---- bitmap text
 
