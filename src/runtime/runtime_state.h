@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text.h"
+
 // ---- start-up and main loop
 
 // ---- settings files
@@ -21,8 +23,36 @@ extern std::vector<char> narrow_buffer;
 extern std::vector<wchar_t> wide_buffer;
 
 // ---- bitmap text
+inline constexpr int kTextBufferSize = 1000;
+inline constexpr int kKanjiGlyphCount = 65536;
+extern wchar_t text_buffer[kTextBufferSize];     // the text text_draw draws, zero-terminated
+extern std::int32_t kanji_glyphs[kKanjiGlyphCount];
 
 // ---- list and choice windows
+inline constexpr int kChoiceCursorCount = 1024;
+extern LineList menu_entries;
+extern std::int32_t choice_window_cursor[kChoiceCursorCount];
+extern std::int32_t choice_window_result;
+extern LineList selector_entries;
+extern std::vector<std::int32_t> selector_barred;   // per row, 1 = dim and not selectable
+extern std::int32_t selector_result;                // -1 undecided, -2 cancelled, else the row
+extern std::int32_t selector_last_index;
+// What the widgets keep between calls.
+struct ChoiceWindowState {
+  std::int32_t previous_direction = 0;
+  std::int32_t previous_accept_held = 0;
+  std::int32_t style = 0;
+  std::int32_t bar_y = 0;
+  std::int32_t bar_set = 0;
+};
+struct SelectorState {
+  std::int32_t active = 0;
+  std::int32_t row = 0;
+  std::int32_t scroll = 0;
+  std::int32_t previous_direction = 0;
+};
+extern ChoiceWindowState choice_window_state;
+extern SelectorState selector_state;
 
 // ---- sprite layer
 struct GraphSlot {
@@ -86,6 +116,13 @@ extern std::vector<SoundSlot> sound_slots;
 extern MusicChannel music_channels[2];
 extern JingleState jingle_state;
 extern PointBgm point_bgm;
-extern std::deque<std::wstring> se_names;
+extern LineList se_names;
 
 // ---- chapter resources
+extern std::wstring chapter_name;                   // "title", "chap1" ... ; empty before a chapter
+extern LineList chara_names;
+extern LineList face_names;
+extern LineList mapchip_names;
+extern LineList effect_names;
+extern std::int32_t portrait_left_x, portrait_right_x;
+extern std::int32_t mapchip_folder_exists;
