@@ -12,6 +12,24 @@
 // ---- start-up and main loop
 
 // ---- settings files
+// The player's settings ("./nightmoth.ini"): 29 words, the first reserved.
+struct Settings {
+  std::int32_t reserved;
+  std::int32_t MenuSleep, GameSleep, InactivePause, MessageSpeed, TextSkipType;
+  std::int32_t ShowFPS, WindowMode, WindowResize, ScreenWidth, ScreenHeight, ScreenRefresh,
+      ResizeFilter, KeepAspect, VerticalSync;
+  std::int32_t SoundEnabled, SoundVolume, MusicEnabled, MusicVolume, VoiceEnabled, VoiceVolume;
+  std::int32_t AcceptKey, CancelKey, GamepadD, AcceptButtonD, CancelButtonD, GamepadX,
+      AcceptButtonX, CancelButtonX;
+};
+// Points at a record with the built-in defaults until start-up makes its own.
+extern Settings* settings;
+// From "emberlyn.ini".
+extern std::int32_t default_music_volume, default_se_volume, default_voice_volume;
+extern std::int32_t shot_button, jump_button, fps_mode, hokan_check;
+extern std::int32_t message_speed_fallback, voice_check;
+// Working volumes, thousandths of the platform scale (255000 is full).
+extern std::int32_t music_max_volume, music_volume_setting, se_volume, voice_volume;
 
 // ---- input
 
