@@ -2,6 +2,7 @@
 #include "field/field_state.h"
 
 // ---- shared flags and requests that steer the main loop
+std::int32_t suspend_barred = 0;
 
 // ---- project data
 
@@ -12,6 +13,7 @@
 // ---- chapter map fix-ups
 
 // ---- player, events, chaser, camera
+std::int32_t player_x = 0, player_y = 0;
 
 // ---- translated item names
 

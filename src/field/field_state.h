@@ -6,6 +6,8 @@
 #include <vector>
 
 // ---- shared flags and requests that steer the main loop
+// While 1, a choice-window row reading "Suspend" is dimmed and cannot be chosen.
+extern std::int32_t suspend_barred;
 
 // ---- project data
 
@@ -16,6 +18,7 @@
 // ---- chapter map fix-ups
 
 // ---- player, events, chaser, camera
+extern std::int32_t player_x, player_y;          // pixels
 
 // ---- translated item names
 

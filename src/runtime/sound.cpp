@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "runtime/data_names.h"
+#include "field/field_state.h"
 #include "runtime/text.h"
 
 namespace {
