@@ -32,8 +32,23 @@ extern std::int32_t message_speed_fallback, voice_check;
 extern std::int32_t music_max_volume, music_volume_setting, se_volume, voice_volume;
 
 // ---- input
+// This frame's input, written only by input_poll.
+struct InputState {
+  std::int32_t direction_bits;   // 1 left, 2 up, 4 right, 8 down
+  std::int32_t accept_held, accept_pressed;
+  std::int32_t cancel_held, cancel_pressed;
+  std::int32_t accept_latch, cancel_latch;  // 1 once released since the last press
+};
+extern InputState input_state;
 
 // ---- display mode and presentation
+// Where the 640x480 picture goes on the back buffer.
+struct ScreenGeometry {
+  std::int32_t left, top, right, bottom;
+};
+extern ScreenGeometry screen_geometry;
+// The 640x480 off-screen picture; made by the first screen that draws (0 before).
+extern std::int32_t offscreen_handle;
 
 // ---- text helpers and line lists
 // Shared conversion buffers of to_sjis_temp and from_sjis_temp.
