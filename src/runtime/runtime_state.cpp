@@ -2,6 +2,11 @@
 #include "runtime/runtime_state.h"
 
 // ---- start-up and main loop
+FrameRegulator frame_regulator{};
+std::int32_t map_init_state = 0;
+std::int32_t frame_counter = 0;
+std::int32_t loaded_map = 0;
+std::int32_t shown_map = 0;
 
 // ---- settings files
 namespace {

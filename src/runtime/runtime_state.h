@@ -10,6 +10,22 @@
 #include "runtime/text.h"
 
 // ---- start-up and main loop
+// Paces every frame loop of the program.
+struct FrameRegulator {
+  std::int32_t frame_ms;          // 1000 / target rate, truncated
+  std::int32_t wait_ms;           // waited at the end of the last frame (<= 0: none)
+  std::int32_t last_tick;         // tick taken after the last wait
+  std::int32_t now_tick;          // tick taken before the last wait
+  float frames_counted;
+  float fps;                      // last measured rate
+  std::int32_t measure_ms;
+  std::int32_t last_measure_tick;
+};
+extern FrameRegulator frame_regulator;
+extern std::int32_t map_init_state;  // 2 once the shown map's events are initialised
+extern std::int32_t frame_counter;   // frames towards the next second of play time
+extern std::int32_t loaded_map;      // differs from current_map: load current_map
+extern std::int32_t shown_map;
 
 // ---- settings files
 // The player's settings ("./nightmoth.ini"): 29 words, the first reserved.
