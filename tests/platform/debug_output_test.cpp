@@ -1,7 +1,6 @@
 // Debug output is captured in the headless back end; the log follows the switch.
 #include <gtest/gtest.h>
 
-#include "platform/core/internal.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -20,12 +19,20 @@ TEST(DebugOutput, KeepsEveryPieceInOrder) {
 
 TEST(DebugOutput, LogTextIsSilencedWhileLogOutputIsOff) {
   std::wstring before = headless::DebugText();
-  AppendLogText(L"on by default\n");
-  plat_internal::set_log_file_output(false);
+  AppendLogText(L"off until switched on\n");
+  SetLogFileOutput(1);
+  AppendLogText(L"on\n");
+  SetLogFileOutput(0);
   AppendLogText(L"Exceeded maximum open file limit.\n");
-  plat_internal::set_log_file_output(true);
-  AppendLogText(L"again\n");
-  EXPECT_EQ(headless::DebugText(), before + L"on by default\nagain\n");
+  EXPECT_EQ(headless::DebugText(), before + L"on\n");
+}
+
+TEST(DebugOutput, ResetForgetsWhatWasCaptured) {
+  OutputDebugStringW(L"old");
+  headless::Reset();
+  EXPECT_TRUE(headless::DebugLines().empty());
+  OutputDebugStringW(L"new");
+  EXPECT_EQ(headless::DebugText(), L"new");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 
@@ -74,10 +75,11 @@ TEST(LocalStore, CommittedStateSurvivesARestart) {
   EXPECT_NE(committed.find("CLEARCHAPTER5LOOP=1\n"), std::string::npos);
   EXPECT_NE(committed.find("STAT_COMPLETIONIST=117\n"), std::string::npos);
 
-  // Uncommitted changes are lost when the process ends; a new fetch reads the file.
+  // Uncommitted changes are lost when the process ends; the next start reads the file.
   EXPECT_TRUE(stats->GrantAchievement("CLEARCHAPTER1"));
-  ASSERT_TRUE(stats->FetchCurrentStats());
-  SteamAPI_RunCallbacks();
+  headless::Reset();
+  EXPECT_FALSE(stats->ReadAchievementState("CLEARCHAPTER5LOOP", &achieved));
+  start_store();
   std::int32_t value = 0;
   EXPECT_TRUE(stats->ReadAchievementState("CLEARCHAPTER1", &achieved));
   EXPECT_FALSE(achieved);

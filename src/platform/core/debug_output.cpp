@@ -3,8 +3,9 @@
 // OutputDebugStringW: the SDL program writes every text to stderr (UTF-8) as it
 // comes; the headless back end keeps the texts, call by call, for the tests
 // (headless::DebugLines) and echoes them to stderr when NIGHTMOTH_DEBUG is set.
-// AppendLogText: the layer's log goes to the same debug output while log output
-// is on (the default); SetLogFileOutput(0) silences it.
+// AppendLogText: the layer's log goes to the same debug output, and only while
+// SetLogFileOutput has switched log output on (the game switches it off).
+// headless::Reset forgets the captured texts.
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,14 +19,22 @@
 namespace {
 std::mutex g_debug_mutex;
 std::vector<std::wstring> g_debug_lines;
-bool g_log_output = true;
+
+void forget_debug_lines() {
+  std::lock_guard<std::mutex> lock(g_debug_mutex);
+  g_debug_lines.clear();
+}
 }  // namespace
 
 void OutputDebugStringW(const wchar_t* text) {
   std::wstring line = text ? text : L"";
   std::lock_guard<std::mutex> lock(g_debug_mutex);
   bool headless = CurrentBackend() == BackendKind::Headless;
-  if (headless) g_debug_lines.push_back(line);
+  if (headless) {
+    static const bool hooked = (plat_internal::add_headless_reset_hook(forget_debug_lines), true);
+    (void)hooked;
+    g_debug_lines.push_back(line);
+  }
   if (!headless || std::getenv("NIGHTMOTH_DEBUG")) {
     std::string bytes = plat_internal::to_utf8(line);
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
@@ -33,12 +42,8 @@ void OutputDebugStringW(const wchar_t* text) {
 }
 
 void AppendLogText(const wchar_t* text) {
-  if (g_log_output) OutputDebugStringW(text);
+  if (plat_internal::log_file_output_enabled()) OutputDebugStringW(text);
 }
-
-namespace plat_internal {
-void set_log_file_output(bool enabled) { g_log_output = enabled; }
-}  // namespace plat_internal
 
 namespace headless {
 

@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/internal.h"
 #include "platform/platform.h"
 
 namespace {
@@ -178,9 +179,19 @@ class LocalUserStats : public StoreUserStats {
 
 LocalUserStats g_stats;
 
+// headless::Reset starts the layer afresh, as a new process would.
+void forget_store() {
+  g_stats.initialised = false;
+  g_stats.fetch_pending = false;
+  g_stats.received = false;
+  g_stats.state = StoreState{};
+}
+
 }  // namespace
 
 bool SteamAPI_Init() {
+  static const bool hooked = (plat_internal::add_headless_reset_hook(forget_store), true);
+  (void)hooked;
   g_stats.initialised = true;
   return true;
 }
