@@ -302,6 +302,7 @@ bool load_packed(ArchiveStream* s) {
 void fill_pseudo_entry(FileInfo* info, const wchar_t* name) {
   std::memset(info, 0, sizeof *info);
   std::wcsncpy(info->name, name, 259);
+  info->is_directory = 1;
 }
 
 // Names that could lead a joined path out of its folder are never listed.
