@@ -1,7 +1,7 @@
 // Hooks between the pieces of the platform layer (not for game code).
 //
 // Ownership: window/life cycle/input/clock (backend_*.cpp, sdl/, headless/),
-// pictures (raster*, image*, present*), sound (mixer*, sound*).
+// pictures (raster*, image*, present*), sound (mixer*, sound*, audio*).
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,12 @@ int screen_color_bits();
 // Called by InitLibrary: opens the audio device (SDL), or nothing (headless).
 // Without a device the mixer runs silent, pulled by the clock.
 int audio_init();
-// Headless and device-less runs: the virtual/real clock moved on by ms.
+// Headless runs: the virtual clock moved on by ms (the headless clock calls it on
+// every advance).  Other runs ignore it: the device pulls the mixer, or, without a
+// device, the sound operations follow ReadMillisecondClock themselves.
 void audio_advance_ms(std::int32_t ms);
+// headless::Reset: frees every sound, clears the sound log and capture, closes the
+// device, and starts the mixer's clock at 0.
+void audio_reset();
 
 }  // namespace plat_internal
