@@ -45,7 +45,7 @@ TEST_P(SoundDevice, ToneReachesTheDeviceAtItsLevel) {
   ASSERT_EQ(ApplySoundVolume(h, volume), 0);
   ASSERT_EQ(StartSound(h, kPlayLoop, 1), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  plat_internal::audio_reset();  // closes the device and its file
+  headless::Reset();  // closes the device and its file
 
   const std::vector<std::int16_t> pcm = read_raw(raw);
   std::size_t first = 0;
@@ -71,7 +71,7 @@ TEST(SoundNoDevice, PlaysFollowTheRealClock) {
   support::TempDir dir;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SelectBackend(BackendKind::Sdl);
-  ASSERT_EQ(plat_internal::audio_init(), 0);
+  ASSERT_NE(plat_internal::audio_init(), 0);  // no device
 
   support::OggTone tone;
   tone.rate = 22050;

@@ -23,12 +23,7 @@ inline SoundHandle load_tone(const std::string& name, const support::OggTone& to
 }
 
 // Moves the virtual clock on; the clock pulls the mixer.
-inline void run_ms(std::int32_t ms) {
-  const std::int64_t before = plat_sound::mixer_frames_pulled();
-  headless::Advance(ms);
-  // Until the headless clock drives the mixer itself.
-  if (plat_sound::mixer_frames_pulled() == before) plat_internal::audio_advance_ms(ms);
-}
+inline void run_ms(std::int32_t ms) { headless::Advance(ms); }
 
 // Runs the clock to an absolute virtual time.
 inline void run_to(std::int32_t ms) { run_ms(ms - headless::Now()); }

@@ -13,6 +13,7 @@ namespace plat_sound {
 namespace {
 
 enum class Drive { Unset, VirtualClock, Device, RealClock };
+constexpr int kNoDevice = 1;
 
 struct DriveState {
   std::mutex mutex;            // the clock bookkeeping; the mixer has its own lock
@@ -64,24 +65,19 @@ void advance_locked(DriveState& d, std::int64_t ms) {
   }
 }
 
-}  // namespace
-
-void audio_sync() {
-  DriveState& d = drive_state();
-  std::lock_guard lock(d.mutex);
-  if (current_drive(d) != Drive::RealClock) return;
+void sync_real_clock_locked(DriveState& d) {
   const std::int32_t now = ReadMillisecondClock();
-  if (d.real_clock_started) advance_locked(d, static_cast<std::int32_t>(now - d.real_clock_last));
+  // The millisecond clock wraps like a 32-bit tick count.
+  const auto passed = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                static_cast<std::uint32_t>(d.real_clock_last));
+  if (d.real_clock_started) advance_locked(d, passed);
   d.real_clock_started = true;
   d.real_clock_last = now;
 }
 
-}  // namespace plat_sound
-
-namespace plat_internal {
-
-void audio_reset() {
-  using namespace plat_sound;
+// headless::Reset: every sound freed, the log and capture cleared, the device closed,
+// the mixer's clock back at 0.
+void reset_audio() {
   DriveState& d = drive_state();
   std::lock_guard lock(d.mutex);
   if (d.drive == Drive::Device) sdl_audio_close();
@@ -93,6 +89,20 @@ void audio_reset() {
   capture_reset();
 }
 
+const bool g_reset_registered = (plat_internal::add_headless_reset_hook(reset_audio), true);
+
+}  // namespace
+
+void audio_sync() {
+  DriveState& d = drive_state();
+  std::lock_guard lock(d.mutex);
+  if (current_drive(d) == Drive::RealClock) sync_real_clock_locked(d);
+}
+
+}  // namespace plat_sound
+
+namespace plat_internal {
+
 int audio_init() {
   using namespace plat_sound;
   DriveState& d = drive_state();
@@ -100,7 +110,7 @@ int audio_init() {
   if (d.drive == Drive::Device) return 0;
   if (CurrentBackend() == BackendKind::Headless) {
     d.drive = Drive::VirtualClock;
-    return 0;
+    return kNoDevice;
   }
   int rate = kDefaultMixRate;
   if (sdl_audio_open(&rate)) {
@@ -109,14 +119,18 @@ int audio_init() {
   }
   // No device: the program runs silent, the mixer following the real clock.
   d.drive = Drive::RealClock;
-  return 0;
+  return kNoDevice;
 }
 
 void audio_advance_ms(std::int32_t ms) {
   using namespace plat_sound;
   DriveState& d = drive_state();
   std::lock_guard lock(d.mutex);
-  if (current_drive(d) == Drive::VirtualClock) advance_locked(d, ms);
+  switch (current_drive(d)) {
+    case Drive::VirtualClock: advance_locked(d, ms); break;
+    case Drive::RealClock: sync_real_clock_locked(d); break;
+    default: break;
+  }
 }
 
 }  // namespace plat_internal
