@@ -2,6 +2,11 @@
 #include "runtime/runtime_state.h"
 
 // ---- start-up and main loop
+FrameRegulator frame_regulator{};
+std::int32_t map_init_state = 0;
+std::int32_t frame_counter = 0;
+std::int32_t loaded_map = 0;
+std::int32_t shown_map = 0;
 
 // ---- settings files
 namespace {
@@ -15,8 +20,11 @@ std::int32_t message_speed_fallback = 0, voice_check = 0;
 std::int32_t music_max_volume = 0, music_volume_setting = 0, se_volume = 0, voice_volume = 0;
 
 // ---- input
+InputState input_state{};
 
 // ---- display mode and presentation
+ScreenGeometry screen_geometry{};
+std::int32_t offscreen_handle = 0;
 
 // ---- text helpers and line lists
 std::vector<char> narrow_buffer;

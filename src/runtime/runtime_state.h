@@ -6,6 +6,22 @@
 #include <vector>
 
 // ---- start-up and main loop
+// Paces every frame loop of the program.
+struct FrameRegulator {
+  std::int32_t frame_ms;          // 1000 / target rate, truncated
+  std::int32_t wait_ms;           // waited at the end of the last frame (<= 0: none)
+  std::int32_t last_tick;         // tick taken after the last wait
+  std::int32_t now_tick;          // tick taken before the last wait
+  float frames_counted;
+  float fps;                      // last measured rate
+  std::int32_t measure_ms;
+  std::int32_t last_measure_tick;
+};
+extern FrameRegulator frame_regulator;
+extern std::int32_t map_init_state;  // 2 once the shown map's events are initialised
+extern std::int32_t frame_counter;   // frames towards the next second of play time
+extern std::int32_t loaded_map;      // differs from current_map: load current_map
+extern std::int32_t shown_map;
 
 // ---- settings files
 // The player's settings ("./nightmoth.ini"): 29 words, the first reserved.
@@ -28,8 +44,23 @@ extern std::int32_t message_speed_fallback, voice_check;
 extern std::int32_t music_max_volume, music_volume_setting, se_volume, voice_volume;
 
 // ---- input
+// This frame's input, written only by input_poll.
+struct InputState {
+  std::int32_t direction_bits;   // 1 left, 2 up, 4 right, 8 down
+  std::int32_t accept_held, accept_pressed;
+  std::int32_t cancel_held, cancel_pressed;
+  std::int32_t accept_latch, cancel_latch;  // 1 once released since the last press
+};
+extern InputState input_state;
 
 // ---- display mode and presentation
+// Where the 640x480 picture goes on the back buffer.
+struct ScreenGeometry {
+  std::int32_t left, top, right, bottom;
+};
+extern ScreenGeometry screen_geometry;
+// The 640x480 off-screen picture; made by the first screen that draws (0 before).
+extern std::int32_t offscreen_handle;
 
 // ---- text helpers and line lists
 // Shared conversion buffers of to_sjis_temp and from_sjis_temp.

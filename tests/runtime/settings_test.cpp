@@ -7,17 +7,8 @@
 #include "platform/platform.h"
 #include "runtime/runtime_state.h"
 #include "runtime/settings.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
-
-namespace {
-
-Settings fresh_record() {
-  Settings record;
-  settings_init(&record);
-  return record;
-}
-
-}  // namespace
 
 TEST(Settings, DefaultsOfTheRecord) {
   Settings record;
@@ -38,13 +29,10 @@ TEST(Settings, DefaultsOfTheRecord) {
   for (const SettingsKey& k : kSettingsKeys) EXPECT_EQ(settings->*k.field, record.*k.field) << k.key;
 }
 
-
-
 TEST(Settings, SaveFailsWhenTheFileCannotBeWritten) {
   support::TempDir dir;
   dir.write("nightmoth.ini/blocker", "");  // a folder where the file should be
-  Settings record = fresh_record();
-  settings = &record;
+  support::ScopedSettings scoped;
   EXPECT_FALSE(settings_save());
 }
 
@@ -57,8 +45,8 @@ TEST(Settings, WorkingVolumes) {
       {1, -1, 150, 150000}, {1, -20, 7, 7000},     {0, 75, 150, 0},
       {0, -1, 150, 0},      {-3, 50, 150, 0},
   };
-  Settings record = fresh_record();
-  settings = &record;
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
   for (const Case& c : cases) {
     record.MusicEnabled = record.SoundEnabled = record.VoiceEnabled = c.enabled;
     record.MusicVolume = record.SoundVolume = record.VoiceVolume = c.volume;
@@ -85,5 +73,4 @@ TEST(ExtraSettings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(voice_check, 1);
   EXPECT_EQ(hokan_check, 4);
 }
-
 
