@@ -2,6 +2,7 @@
 #include "field/field_state.h"
 
 // ---- shared flags and requests that steer the main loop
+std::int32_t suspend_barred = 0;
 std::int32_t flags[kFlagCount];
 std::int32_t current_map = 0;
 std::int32_t event_running = 0;

@@ -8,6 +8,8 @@
 #include "runtime/text.h"
 
 // ---- shared flags and requests that steer the main loop
+// While 1, a choice-window row reading "Suspend" is dimmed and cannot be chosen.
+extern std::int32_t suspend_barred;
 
 inline constexpr int kFlagCount = 512;
 inline constexpr int kEffectSpriteCount = 150;     // sprites 600..749

@@ -37,6 +37,17 @@ void SetOtherInstanceRunning(bool running);       // single-instance lock alread
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
 std::int32_t BlockedMs();                         // time spent blocked while inactive
 
+// What the program asked of its window: the set-up calls as recorded, and whether
+// InitLibrary ran and opened a window (it opens none when another copy runs).
+struct WindowSetup {
+  std::wstring main_title;                        // SetMainWindowTitle (the instance key)
+  std::wstring title;                             // the shown title (either title call)
+  bool windowed, resizable, cursor_visible, run_while_inactive, vsync_wait, log_file_output;
+  const AppIcon* icon;
+  bool initialised, window_open;
+};
+WindowSetup Window();
+
 // ---- captured frames (pictures piece)
 struct Frame {
   std::uint64_t index;

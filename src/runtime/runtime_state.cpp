@@ -31,11 +31,40 @@ std::vector<char> narrow_buffer;
 std::vector<wchar_t> wide_buffer;
 
 // ---- bitmap text
+wchar_t text_buffer[kTextBufferSize];
+std::int32_t kanji_glyphs[kKanjiGlyphCount];
 
 // ---- list and choice windows
+LineList menu_entries;
+std::int32_t choice_window_cursor[kChoiceCursorCount];
+std::int32_t choice_window_result = -1;
+LineList selector_entries;
+std::vector<std::int32_t> selector_barred;
+std::int32_t selector_result = -1;
+std::int32_t selector_last_index = 0;
+ChoiceWindowState choice_window_state;
+SelectorState selector_state;
 
 // ---- sprite layer
+std::vector<GraphSlot> graph_slots(16);
+std::vector<SpriteFrame> frames(256);
+std::vector<std::unique_ptr<Sprite>> sprites(256);
+std::int32_t sprite_full_turn = 65535;
+std::int32_t pen_x = 0, pen_y = 0;
+FillColour fill_colour;
 
 // ---- sound slots and music channels
+std::vector<SoundSlot> sound_slots(512);
+MusicChannel music_channels[2];
+JingleState jingle_state;
+PointBgm point_bgm;
+LineList se_names;
 
 // ---- chapter resources
+std::wstring chapter_name;
+LineList chara_names;
+LineList face_names;
+LineList mapchip_names;
+LineList effect_names;
+std::int32_t portrait_left_x = 0, portrait_right_x = 0;
+std::int32_t mapchip_folder_exists = 0;
