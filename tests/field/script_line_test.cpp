@@ -15,23 +15,8 @@ struct LineCase {
   std::vector<std::wstring> args;
 };
 
-class CommandLineParse : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(CommandLineParse, GivesWordAndArguments) {
-  const LineCase& c = GetParam();
-  std::wstring name = L"stale";
-  std::wstring args[kScriptArgCount];
-  parse_command_line(c.line, name, args);
-  EXPECT_EQ(name, c.name);
-  for (int i = 0; i < kScriptArgCount; ++i) {
-    const std::wstring expected = i < static_cast<int>(c.args.size()) ? c.args[i] : L"";
-    EXPECT_EQ(args[i], expected) << "argument " << i;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CommandLineParse,
-    ::testing::Values(
+TEST(CommandLineParse, GivesWordAndArguments) {
+  const std::vector<LineCase> cases = {
         LineCase{L"se:door,50", L"se", {L"door", L"50"}},
         LineCase{L"END", L"END", {}},
         LineCase{L"", L"", {}},
@@ -50,7 +35,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{L"a:\"last\"", L"a", {L"last"}},
         LineCase{L"a:1,2,3,4,5,6,7,8,9,10,11,12,13,14", L"a",
                  {L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10", L"11", L"12"}},
-        LineCase{L"showtext:名前,一行目:続き", L"showtext", {L"名前", L"一行目:続き"}}));
+        LineCase{L"showtext:名前,一行目:続き", L"showtext", {L"名前", L"一行目:続き"}}};
+  for (const LineCase& c : cases) {
+    std::wstring name = L"stale";
+    std::wstring args[kScriptArgCount];
+    parse_command_line(c.line, name, args);
+    EXPECT_EQ(name, c.name) << "line " << testing::PrintToString(std::wstring(c.line));
+    for (int i = 0; i < kScriptArgCount; ++i) {
+      const std::wstring expected = i < static_cast<int>(c.args.size()) ? c.args[i] : L"";
+      EXPECT_EQ(args[i], expected) << "argument " << i << " of "
+                                   << testing::PrintToString(std::wstring(c.line));
+    }
+  }
+}
 
 TEST(ScriptArguments, NumbersReadLikeWtoi) {
   const std::vector<std::pair<std::wstring, int>> cases = {
