@@ -35,15 +35,55 @@ std::int32_t movie_request = 0;
 std::int32_t frame_drawn = 0;
 
 // ---- project data
+MapLayer project_ground_layers[kMapCount];
+MapLayer project_upper_layers[kMapCount];
+std::int32_t project_event_enabled[kMapCount * kEventsPerMap];
+std::int32_t project_page_counts[kMapCount * kEventsPerMap];
+EventPosition project_event_start[kMapCount * kEventsPerMap];
+EventExtent event_sizes[kMapCount * kEventsPerMap];
+EventPage event_pages[kMapCount][kEventsPerMap][kPagesPerEvent];
+MapSettings map_settings[kMapCount];
+ItemDef item_table[kItemCount];
+LineList map_names;
+LineList flag_names;
+LineList item_names;
+LineList item_texts;
 
 // ---- map data
+MapLayer ground_layer;
+MapLayer upper_layer;
+MapLayer flash_layer;
+std::int32_t chip_attributes[kChipAttributeCount];
+std::int32_t chip_anim_rows[kChipAnimChips][kMaxChipParts];
 
 // ---- event states and page selection
+EventState event_states[kEventsPerMap];
+EventPosition event_pos[kEventsPerMap];
+std::int32_t event_enabled[kEventsPerMap];
+std::int32_t event_enabled_snapshot[kEventsPerMap];
+std::int32_t page_counts[kEventsPerMap];
+std::int32_t active_page[kEventsPerMap];
+std::int32_t previous_page[kEventsPerMap];
+std::int32_t event_done[kEventsPerMap];
+EventPosition event_prev_pos[kEventsPerMap];
+std::int32_t event_prev_move_type[kEventsPerMap];
+std::int32_t last_refreshed_map = 0;
+std::int32_t hit_solid_latch = 0;
 
 // ---- chapter map fix-ups
 
 // ---- player, events, chaser, camera
 
 // ---- translated item names
+LineList translated_item_keys;
+LineList translated_item_values;
+std::int32_t translated_items_valid = 0;
 
 // ---- script loading and command lines
+LineList script_map_lines;
+LineList script_lines;
+std::int32_t script_line = 0;
+std::int32_t script_map = 0;
+std::int32_t script_event = 0;
+std::int32_t script_page = 0;
+std::wstring script_args[kScriptArgCount];

@@ -12,3 +12,7 @@ std::int32_t suspend_restore_count = 0;
 std::int32_t save_cursor = 0;
 std::int32_t play_seconds = 0;
 std::int32_t display_mode_index = 0;
+
+// ---- suspend and resume
+EventState staged_event_states[kEventsPerMap];
+EventPosition staged_event_pos[kEventsPerMap];

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "field/field_state.h"
+
 // ---- requests and scene that steer the main loop
 extern std::int32_t scene;                         // 0 field, 1 save screen, 2 load screen
 extern std::int32_t game_menu_open;
@@ -14,3 +16,9 @@ extern std::int32_t suspend_restore_count;         // map loads left that keep a
 extern std::int32_t save_cursor;
 extern std::int32_t play_seconds;
 extern std::int32_t display_mode_index;            // the configured mode among those offered
+
+// ---- suspend and resume
+// The event states and positions read from a suspend file, applied at the next
+// map initialisation and map entry.
+extern EventState staged_event_states[kEventsPerMap];
+extern EventPosition staged_event_pos[kEventsPerMap];

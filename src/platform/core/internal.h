@@ -1,11 +1,13 @@
 // Hooks between the pieces of the platform layer (not for game code).
 //
 // Ownership: window/life cycle/input/clock (backend_*.cpp, sdl/, headless/),
-// pictures (raster*, image*, present*), sound (mixer*, sound*).
+// pictures (raster*, image*, present*), sound (mixer*, sound*), system services
+// (codepage, text_utf8, disk_*, crt_*, wformat, debug_output, profile, local_store).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -81,5 +83,16 @@ int audio_init();
 // the SDL back end the real time passed (at event pumps and waits) while
 // audio_init reported no device.
 void audio_advance_ms(std::int32_t ms);
+
+// --- system services piece ---
+// Host file names are UTF-8; bytes that are not UTF-8 travel as U+DC80..U+DCFF so
+// that every name survives the trip to wide text and back.
+std::string to_utf8(std::wstring_view text);
+std::wstring from_utf8(std::string_view bytes);
+// The upper-case form used to compare file names without regard to case.
+wchar_t fold_case(wchar_t c);
+std::wstring fold_case(std::wstring_view text);
+// Windows-style wildcard match ("*", "?", "*.*", trailing "." and ".*"), case-blind.
+bool wildcard_match(std::wstring_view pattern, std::wstring_view name);
 
 }  // namespace plat_internal

@@ -15,7 +15,6 @@ namespace plat_life::sdl {
 namespace {
 
 SDL_Window* g_window = nullptr;
-bool g_events_ready = false;
 int g_instance_lock = -1;   // held for the life of the process
 constexpr int kInactivePollMs = 100;
 
@@ -69,7 +68,6 @@ int open_window() {
     g_status.closed_by_library = true;
     return -1;
   }
-  g_events_ready = true;
   start_input();
 
   Uint32 flags = SDL_WINDOW_SHOWN;
@@ -90,15 +88,17 @@ int open_window() {
   return 0;
 }
 
+static bool events_running() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
 void pump() {
   drive_audio_clock();
-  if (!g_events_ready) return;
+  if (!events_running()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
 }
 
 void wait_while_inactive() {
-  while (g_events_ready && must_block()) {
+  while (events_running() && must_block()) {
     SDL_WaitEventTimeout(nullptr, kInactivePollMs);
     pump();
   }
@@ -120,7 +120,7 @@ void apply_icon() {
 }
 
 void apply_cursor() {
-  if (g_events_ready) SDL_ShowCursor(g_request.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+  if (g_window) SDL_ShowCursor(g_request.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void apply_resizable() {
