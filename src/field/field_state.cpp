@@ -2,17 +2,88 @@
 #include "field/field_state.h"
 
 // ---- shared flags and requests that steer the main loop
+std::int32_t suspend_barred = 0;
+std::int32_t flags[kFlagCount];
+std::int32_t current_map = 0;
+std::int32_t event_running = 0;
+std::int32_t last_found_event = 0;
+std::int32_t hp = 0;
+std::int32_t player_x = 0, player_y = 0;
+std::int32_t player_step_dir = 0;
+std::int32_t player_walking = 0;
+std::int32_t camera_x = 0, camera_y = 0;
+std::int32_t quake1_on = 0;
+std::int32_t message_window_y = 0, choice_window_x = 0, face_window_x = 0;
+std::int32_t layer_override[64];
+std::int32_t event_alpha[64];
+LineList event_routes;
+LineList inventory;
+std::int32_t event_walk_counter[64];
+std::int32_t text_skipping = 0;
+std::int32_t face_shown = 0;
+std::int32_t map_changed_by_teleport = 0;
+std::int32_t map_loaded = 0;
+std::int32_t rain_on = 0, rain_visible = 0;
+std::int32_t effect_sprite_on[kEffectSpriteCount];
+std::int32_t darkness_mode = 0, light_radius = 0;
+std::int32_t haze_mode = 0, haze_alpha = 0;
+std::int32_t map_shade = 0, keep_shade_on_entry = 0;
+std::int32_t random_thunder = 0;
+std::int32_t chaser_barred_here = 0;
+std::int32_t time_limit_on = 0;
+std::int32_t movie_request = 0;
+std::int32_t frame_drawn = 0;
 
 // ---- project data
+MapLayer project_ground_layers[kMapCount];
+MapLayer project_upper_layers[kMapCount];
+std::int32_t project_event_enabled[kMapCount * kEventsPerMap];
+std::int32_t project_page_counts[kMapCount * kEventsPerMap];
+EventPosition project_event_start[kMapCount * kEventsPerMap];
+EventExtent event_sizes[kMapCount * kEventsPerMap];
+EventPage event_pages[kMapCount][kEventsPerMap][kPagesPerEvent];
+MapSettings map_settings[kMapCount];
+ItemDef item_table[kItemCount];
+LineList map_names;
+LineList flag_names;
+LineList item_names;
+LineList item_texts;
 
 // ---- map data
+MapLayer ground_layer;
+MapLayer upper_layer;
+MapLayer flash_layer;
+std::int32_t chip_attributes[kChipAttributeCount];
+std::int32_t chip_anim_rows[kChipAnimChips][kMaxChipParts];
 
 // ---- event states and page selection
+EventState event_states[kEventsPerMap];
+EventPosition event_pos[kEventsPerMap];
+std::int32_t event_enabled[kEventsPerMap];
+std::int32_t event_enabled_snapshot[kEventsPerMap];
+std::int32_t page_counts[kEventsPerMap];
+std::int32_t active_page[kEventsPerMap];
+std::int32_t previous_page[kEventsPerMap];
+std::int32_t event_done[kEventsPerMap];
+EventPosition event_prev_pos[kEventsPerMap];
+std::int32_t event_prev_move_type[kEventsPerMap];
+std::int32_t last_refreshed_map = 0;
+std::int32_t hit_solid_latch = 0;
 
 // ---- chapter map fix-ups
 
 // ---- player, events, chaser, camera
 
 // ---- translated item names
+LineList translated_item_keys;
+LineList translated_item_values;
+std::int32_t translated_items_valid = 0;
 
 // ---- script loading and command lines
+LineList script_map_lines;
+LineList script_lines;
+std::int32_t script_line = 0;
+std::int32_t script_map = 0;
+std::int32_t script_event = 0;
+std::int32_t script_page = 0;
+std::wstring script_args[kScriptArgCount];

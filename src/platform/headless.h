@@ -37,6 +37,17 @@ void SetOtherInstanceRunning(bool running);       // single-instance lock alread
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
 std::int32_t BlockedMs();                         // time spent blocked while inactive
 
+// What the program asked of its window: the set-up calls as recorded, and whether
+// InitLibrary ran and opened a window (it opens none when another copy runs).
+struct WindowSetup {
+  std::wstring main_title;                        // SetMainWindowTitle (the instance key)
+  std::wstring title;                             // the shown title (either title call)
+  bool windowed, resizable, cursor_visible, run_while_inactive, vsync_wait, log_file_output;
+  const AppIcon* icon;
+  bool initialised, window_open;
+};
+WindowSetup Window();
+
 // ---- captured frames (pictures piece)
 struct Frame {
   std::uint64_t index;
@@ -56,6 +67,14 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
               const std::string& host_path);
 
 // ---- sound (sound piece)
+// What the sound operations did, with virtual timestamps:
+//   Load   path, handle = the result (-1 failure)
+//   Free   handle
+//   Start  handle, a = play type, b = restart flag
+//   Halt   handle
+//   Volume handle, a = volume as given
+//   End    handle: a play ran out (time = the first millisecond it was silent)
+// Operations on unknown handles are not recorded.
 struct SoundEvent {
   enum Op { Load, Free, Start, Halt, Volume, End } op;
   std::int32_t time_ms;
@@ -64,6 +83,28 @@ struct SoundEvent {
   int a, b;
 };
 const std::vector<SoundEvent>& SoundLog();
+
+// The mix as the device would hear it: interleaved stereo 16-bit at MixRate(),
+// appended while capture is on (off at start; positions move on either way).
+void CaptureMix(bool on);
+const std::vector<std::int16_t>& MixedPcm();
+void ClearMixedPcm();
+int MixRate();
+
+// One loaded sound as the mixer holds it.
+struct SoundVoice {
+  bool playing, loop;
+  std::int64_t position;                          // source sample frames
+};
+struct SoundInfo {
+  int channels, rate;
+  std::int64_t frames;                            // length in sample frames
+  int volume;                                     // last volume applied (255 at load)
+  int current_voice;                              // the voice positions are read from
+  SoundVoice voices[3];                           // the three playback voices
+};
+bool InspectSound(SoundHandle sound, SoundInfo* out);       // false: unknown handle
+std::vector<std::int16_t> SoundPcm(SoundHandle sound);      // decoded, interleaved; empty if unknown
 
 // ---- debug output (OutputDebugStringW), captured
 const std::vector<std::wstring>& DebugLines();

@@ -1,0 +1,181 @@
+// Window set-up calls and the life cycle: they record the program's choices, which
+// InitLibrary applies when it opens the window (and later calls apply at once).
+#include <vector>
+
+#include "platform/core/internal.h"
+#include "platform/core/life_state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+using namespace plat_life;
+
+namespace plat_life {
+
+WindowRequest g_request;
+WindowStatus g_status;
+
+std::string utf8_from_wide(const std::wstring& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t wc : text) {
+    auto c = static_cast<std::uint32_t>(wc);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace plat_life
+
+namespace {
+
+bool sdl_window_open() {
+  return CurrentBackend() == BackendKind::Sdl && g_status.window_open;
+}
+
+std::vector<void (*)()>& reset_hooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+
+}  // namespace
+
+int ChangeWindowMode(int windowed) {
+  // Takes effect when the window opens; the program never switches later.
+  g_request.windowed = windowed != 0;
+  return 0;
+}
+
+int SetMainWindowTitle(const wchar_t* title) {
+  g_request.main_title = title ? title : L"";
+  g_request.title = g_request.main_title;
+  if (sdl_window_open()) sdl::apply_title();
+  return 0;
+}
+
+int SetWindowTitle(const wchar_t* title) {
+  g_request.title = title ? title : L"";
+  if (sdl_window_open()) sdl::apply_title();
+  return 0;
+}
+
+int SetWindowClassIcon(const AppIcon* icon) {
+  g_request.icon = icon;
+  if (sdl_window_open()) sdl::apply_icon();
+  return 0;
+}
+
+int SetWindowResizable(int resizable, int) {
+  g_request.resizable = resizable != 0;
+  if (sdl_window_open()) sdl::apply_resizable();
+  return 0;
+}
+
+int SetCursorVisible(int visible) {
+  g_request.cursor_visible = visible != 0;
+  if (sdl_window_open()) sdl::apply_cursor();
+  return 0;
+}
+
+int SetRunWhileInactive(int run) {
+  g_request.run_while_inactive = run != 0;
+  return 0;
+}
+
+int SetFlipVSyncWait(int wait) {
+  g_request.vsync_wait = wait != 0;
+  return 0;
+}
+
+int SetLogFileOutput(int enabled) {
+  g_request.log_file_output = enabled != 0;
+  return 0;
+}
+
+int InitLibrary() {
+  if (g_status.initialised) return g_status.closed_by_library ? -1 : 0;
+  g_status.initialised = true;
+  int window = CurrentBackend() == BackendKind::Sdl ? sdl::open_window() : hl::open_window();
+  plat_internal::graphics_init();
+  int audio = plat_internal::audio_init();
+  if (CurrentBackend() == BackendKind::Sdl) sdl::set_audio_from_clock(audio != 0);
+  return window;
+}
+
+int PumpWindowMessages() {
+  plat_internal::pump_events();
+  return g_status.quit || g_status.closed_by_library ? -1 : 0;
+}
+
+int IsWindowActive() { return g_status.active ? 1 : 0; }
+
+int WasCloseRequested(int) { return g_status.close_requested ? 1 : 0; }
+
+int WasClosedByLibrary() { return g_status.closed_by_library ? 1 : 0; }
+
+namespace plat_internal {
+
+void wait_while_inactive() {
+  if (CurrentBackend() == BackendKind::Sdl) {
+    sdl::wait_while_inactive();
+  } else {
+    hl::wait_while_inactive();
+  }
+}
+
+void pump_events() {
+  if (CurrentBackend() == BackendKind::Sdl) {
+    sdl::pump();
+  } else {
+    hl::apply_due_events();
+  }
+}
+
+bool vsync_requested() { return g_request.vsync_wait; }
+bool window_mode_windowed() { return g_request.windowed; }
+bool library_initialised() { return g_status.initialised; }
+SDL_Window* sdl_window() { return CurrentBackend() == BackendKind::Sdl ? sdl::window() : nullptr; }
+bool log_file_output_enabled() { return g_request.log_file_output; }
+
+void add_headless_reset_hook(void (*hook)()) {
+  for (auto* existing : reset_hooks()) {
+    if (existing == hook) return;
+  }
+  reset_hooks().push_back(hook);
+}
+
+}  // namespace plat_internal
+
+namespace headless {
+
+void Reset() {
+  g_request = WindowRequest{};
+  g_status = WindowStatus{};
+  hl::reset_clock();
+  hl::reset_input();
+  hl::reset_window();
+  for (auto* hook : reset_hooks()) hook();
+}
+
+WindowSetup Window() {
+  return WindowSetup{g_request.main_title,     g_request.title,          g_request.windowed,
+                     g_request.resizable,      g_request.cursor_visible, g_request.run_while_inactive,
+                     g_request.vsync_wait,     g_request.log_file_output, g_request.icon,
+                     g_status.initialised,     g_status.window_open};
+}
+
+}  // namespace headless

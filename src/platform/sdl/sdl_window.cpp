@@ -1,0 +1,132 @@
+// The real window: opened by InitLibrary at the configured size, windowed or full
+// screen; its events (focus, close, quit, pads coming and going) are handled at
+// every pump point.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/core/internal.h"
+#include "platform/core/life_state.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_devices.h"
+
+namespace plat_life::sdl {
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+int g_instance_lock = -1;   // held for the life of the process
+constexpr int kInactivePollMs = 100;
+
+std::wstring shown_title() {
+  return g_request.title.empty() ? std::wstring(kDefaultWindowTitle) : g_request.title;
+}
+
+std::wstring instance_key() {
+  if (!g_request.main_title.empty()) return g_request.main_title;
+  return shown_title();
+}
+
+void report(const char* what) {
+  std::wstring line = L"platform: ";
+  for (const char* p = what; *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+  line += L": ";
+  for (const char* p = SDL_GetError(); *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+  line += L"\n";
+  OutputDebugStringW(line.c_str());
+}
+
+void handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: g_status.quit = true; break;
+    case SDL_WINDOWEVENT:
+      if (!g_window || event.window.windowID != SDL_GetWindowID(g_window)) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: g_status.active = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: g_status.active = false; break;
+        case SDL_WINDOWEVENT_CLOSE: g_status.close_requested = true; break;
+        default: break;
+      }
+      break;
+    default: handle_device_event(event); break;
+  }
+}
+
+}  // namespace
+
+int open_window() {
+  int lock = plat_internal::try_instance_lock(instance_key(), plat_internal::instance_lock_dir());
+  if (lock == plat_internal::kInstanceLockHeld) {
+    // Another copy runs: no window; the first close check ends this one.
+    g_status.closed_by_library = true;
+    return -1;
+  }
+  g_instance_lock = lock;
+
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    report("video start failed");
+    g_status.closed_by_library = true;
+    return -1;
+  }
+  start_input();
+
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (g_request.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!g_request.windowed) flags |= SDL_WINDOW_FULLSCREEN;
+  g_window = SDL_CreateWindow(utf8_from_wide(shown_title()).c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, plat_internal::screen_width(),
+                              plat_internal::screen_height(), flags);
+  if (!g_window) {
+    report("window creation failed");
+    g_status.closed_by_library = true;
+    return -1;
+  }
+  g_status.window_open = true;
+  g_status.active = true;
+  apply_icon();
+  apply_cursor();
+  return 0;
+}
+
+static bool events_running() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+void pump() {
+  drive_audio_clock();
+  if (!events_running()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void wait_while_inactive() {
+  while (events_running() && must_block()) {
+    SDL_WaitEventTimeout(nullptr, kInactivePollMs);
+    pump();
+  }
+}
+
+void apply_title() {
+  if (g_window) SDL_SetWindowTitle(g_window, utf8_from_wide(shown_title()).c_str());
+}
+
+void apply_icon() {
+  const AppIcon* icon = g_request.icon;
+  if (!g_window || !icon || !icon->pixels) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(icon->pixels), icon->width, icon->height, 32, icon->width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(g_window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void apply_cursor() {
+  if (g_window) SDL_ShowCursor(g_request.cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void apply_resizable() {
+  if (g_window) SDL_SetWindowResizable(g_window, g_request.resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+SDL_Window* window() { return g_window; }
+
+}  // namespace plat_life::sdl

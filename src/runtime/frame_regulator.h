@@ -1,0 +1,13 @@
+// Frame pacing shared by every frame loop of the program.
+#pragma once
+
+#include "runtime/runtime_state.h"
+
+inline constexpr float kTargetFps = 60.0f;
+inline constexpr std::int32_t kFpsMeasureMs = 800;
+
+void fps_init(float fps);
+// Counts a frame and, once per measuring interval, the rate.
+float fps_count();
+// Counts the frame and waits out the rest of frame_ms since the last wait.
+float fps_wait();

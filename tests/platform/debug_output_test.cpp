@@ -1,0 +1,38 @@
+// Debug output is captured in the headless back end; the log follows the switch.
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+TEST(DebugOutput, KeepsEveryPieceInOrder) {
+  OutputDebugStringW(L"map_data_read(): Could not open file \"x\"");
+  OutputDebugStringW(L"\n");
+  OutputDebugStringW(nullptr);
+  OutputDebugStringW(L"\u3042");
+  EXPECT_EQ(headless::DebugLines(),
+            (std::vector<std::wstring>{L"map_data_read(): Could not open file \"x\"", L"\n", L"",
+                                       L"\u3042"}));
+  EXPECT_EQ(headless::DebugText(), L"map_data_read(): Could not open file \"x\"\n\u3042");
+}
+
+TEST(DebugOutput, LogTextIsSilencedWhileLogOutputIsOff) {
+  std::wstring before = headless::DebugText();
+  AppendLogText(L"off until switched on\n");
+  SetLogFileOutput(1);
+  AppendLogText(L"on\n");
+  SetLogFileOutput(0);
+  AppendLogText(L"Exceeded maximum open file limit.\n");
+  EXPECT_EQ(headless::DebugText(), before + L"on\n");
+}
+
+TEST(DebugOutput, ResetForgetsWhatWasCaptured) {
+  OutputDebugStringW(L"old");
+  headless::Reset();
+  EXPECT_TRUE(headless::DebugLines().empty());
+  OutputDebugStringW(L"new");
+  EXPECT_EQ(headless::DebugText(), L"new");
+}
+
+}  // namespace

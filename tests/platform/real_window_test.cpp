@@ -1,0 +1,224 @@
+// The real program under a virtual X server: its window appears with the
+// configured title and size, a second copy opens none and ends at once, and a
+// close request sent to the window ends the process with code 0.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+// Last: the X11 header defines short macro names (None, Bool, Status ...).
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kPatience = 10s;
+const char* const kTitle = "Nightmoth (Ver.Apr 26 2016)";
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A child process, ended (if still running) when the object goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const std::string& log_path, int keep_fd = -1) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    for (const std::string& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
+    int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (log >= 0) {
+      dup2(log, 1);
+      dup2(log, 2);
+    }
+    if (keep_fd >= 0) fcntl(keep_fd, F_SETFD, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  ~Child() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  // Waits for the end; false when it did not end in time.  *status as waitpid gives it.
+  bool wait_end(std::chrono::milliseconds patience, int* status) {
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      if (waitpid(pid_, status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+std::string read_file(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Output of a shell command.
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Window ids (decimal) of windows titled exactly kTitle.
+std::vector<unsigned long> find_windows(const std::string& display) {
+  std::string ids = run("DISPLAY=" + display +
+                        " xdotool search --name '^Nightmoth \\(Ver\\.Apr 26 2016\\)$' 2>/dev/null");
+  std::vector<unsigned long> found;
+  for (char* p = ids.data(); *p;) {
+    char* end = nullptr;
+    unsigned long id = std::strtoul(p, &end, 10);
+    if (end == p) break;
+    found.push_back(id);
+    p = end;
+  }
+  return found;
+}
+
+// Asks the window to close the way a window manager's close button does: a
+// WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
+bool send_close_request(const std::string& display, unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open_display = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+  auto intern_atom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
+  auto send_event = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
+  auto close_display = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
+  bool sent = false;
+  if (open_display && intern_atom && send_event && flush && close_display) {
+    if (Display* d = open_display(display.c_str())) {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = window;
+      event.xclient.message_type = intern_atom(d, "WM_PROTOCOLS", False);
+      event.xclient.format = 32;
+      event.xclient.data.l[0] = static_cast<long>(intern_atom(d, "WM_DELETE_WINDOW", False));
+      event.xclient.data.l[1] = CurrentTime;
+      sent = send_event(d, window, False, NoEventMask, &event) != 0;
+      flush(d);
+      close_display(d);
+    }
+  }
+  dlclose(x11);
+  return sent;
+}
+
+// Starts a virtual X server on a free display; returns ":N", or "" on failure.
+std::string start_x_server(std::unique_ptr<Child>* server, const std::string& log) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  *server = std::make_unique<Child>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp"},
+      std::vector<std::string>{}, log, fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 100) >= 0) {
+    if (!(p.revents & (POLLIN | POLLHUP))) continue;
+    char c;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  return number.empty() ? "" : ":" + number;
+}
+
+TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+
+  std::unique_ptr<Child> server;
+  const std::string display = start_x_server(&server, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+
+  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + dir.path()};
+  Child game({NIGHTMOTH_GAME_BINARY}, env, log);
+
+  std::vector<unsigned long> windows;
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    windows = find_windows(display);
+  }
+  ASSERT_EQ(windows.size(), 1u) << read_file(log);
+  const unsigned long window = windows[0];
+
+  std::string geometry = run("DISPLAY=" + display + " xdotool getwindowgeometry " +
+                             std::to_string(window) + " 2>&1");
+  EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+
+  // A second copy started now opens no window and ends on its first frame.
+  Child second({NIGHTMOTH_GAME_BINARY}, env, log);
+  int status = -1;
+  ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
+  EXPECT_EQ(find_windows(display).size(), 1u);
+
+  int first_status = -1;
+  EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";
+  ASSERT_TRUE(send_close_request(display, window));
+  ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
+  EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
+  EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
+}
+
+}  // namespace

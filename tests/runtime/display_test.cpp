@@ -1,0 +1,42 @@
+// The kept-aspect rectangle and the display modes offered.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/display.h"
+#include "runtime/runtime_state.h"
+#include "support/scoped_settings.h"
+
+namespace {
+bool operator==(const ScreenGeometry& a, const ScreenGeometry& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+TEST(Display, KeptAspectRectangles) {
+  struct Case {
+    int width, height;
+    bool keep;
+    ScreenGeometry expected;
+  };
+  const Case cases[] = {
+      {640, 480, true, {0, 0, 640, 480}},
+      {1920, 1080, true, {240, 0, 1680, 1080}},
+      {1280, 1024, true, {0, 32, 1280, 992}},
+      {1366, 768, true, {171, 0, 1195, 768}},
+      {800, 1280, true, {0, 340, 800, 940}},
+      {1920, 1080, false, {0, 0, 1920, 1080}},
+      {1280, 1024, false, {0, 0, 1280, 1024}},
+  };
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
+  for (const Case& c : cases) {
+    record.KeepAspect = c.keep ? 1 : 0;
+    set_screen_mode(32, c.width, c.height, 60, true);
+    EXPECT_TRUE(screen_geometry == c.expected) << c.width << "x" << c.height << " keep " << c.keep;
+  }
+  // KeepAspect counts only above 0.
+  record.KeepAspect = -1;
+  set_screen_mode(32, 1920, 1080, 60, true);
+  EXPECT_TRUE(screen_geometry == (ScreenGeometry{0, 0, 1920, 1080}));
+}
