@@ -30,8 +30,6 @@ std::vector<std::uint32_t> load_pixels(const std::wstring& path, int* w, int* h)
   return px;
 }
 
-bool loader_ready() { return GetLoaderFileAccess().open != nullptr; }
-
 // Keyed: pure black becomes transparent.
 std::vector<std::uint32_t> keyed(std::vector<std::uint32_t> px) {
   for (auto& p : px)
@@ -42,7 +40,6 @@ std::vector<std::uint32_t> keyed(std::vector<std::uint32_t> px) {
 }  // namespace
 
 TEST(PictureImages, ColourKeyAppliesOnlyToImagesWithoutAlpha) {
-  if (!loader_ready()) GTEST_SKIP() << "no loader file access yet";
   support::TempDir dir;
   const auto grey = [] {
     std::vector<std::uint32_t> g;
@@ -107,7 +104,6 @@ TEST(PictureImages, ColourKeyAppliesOnlyToImagesWithoutAlpha) {
 }
 
 TEST(PictureImages, AlphaChannelSwitchedOffDropsTheFilesAlpha) {
-  if (!loader_ready()) GTEST_SKIP() << "no loader file access yet";
   support::TempDir dir;
   dir.write("a.png", support::png_bytes(support::PngKind::Rgba, 3, 2, kWithAlpha));
   SetNewGraphAlphaChannel(0);
@@ -119,7 +115,6 @@ TEST(PictureImages, AlphaChannelSwitchedOffDropsTheFilesAlpha) {
 }
 
 TEST(PictureImages, JpegLoadsWhateverItsName) {
-  if (!loader_ready()) GTEST_SKIP() << "no loader file access yet";
   support::TempDir dir;
   const std::vector<std::uint32_t> flat(8 * 8, 0xFF3070B0u);
   dir.write("photo.png", support::jpeg_bytes(8, 8, flat));
@@ -136,7 +131,6 @@ TEST(PictureImages, JpegLoadsWhateverItsName) {
 }
 
 TEST(PictureImages, BadFilesFailQuietly) {
-  if (!loader_ready()) GTEST_SKIP() << "no loader file access yet";
   support::TempDir dir;
   const std::string png = support::png_bytes(support::PngKind::Rgba, 3, 2, kWithAlpha);
   const std::string jpeg = support::jpeg_bytes(8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));

@@ -142,16 +142,34 @@ TEST(PicturePresent, ScreenResolutionIsRecordedBeforeStart) {
   EXPECT_EQ(SetScreenResolution(1366, 768, 32, 60), 0);
 }
 
-TEST(PicturePresent, DisplayModesListedBeforeStart) {
+TEST(PicturePresent, DisplayModesComeFromTheConfiguredList) {
   const int n = GetDisplayModeCount();
   ASSERT_GT(n, 0);
-  for (int i = 0; i < n; ++i) {
-    const DisplayMode m = GetDisplayModeEntry(i);
-    EXPECT_GT(m.width, 0);
-    EXPECT_GT(m.height, 0);
-    EXPECT_EQ(m.color_bits, 32);
-  }
-  const DisplayMode none = GetDisplayModeEntry(n);
-  EXPECT_EQ(none.width, 0);
+  for (int i = 0; i < n; ++i) EXPECT_GT(GetDisplayModeEntry(i).width, 0);
+  const std::vector<DisplayMode> modes = {{800, 600, 16, 60}, {1024, 768, 16, 75}};
+  headless::SetDisplayModes(modes);
+  ASSERT_EQ(GetDisplayModeCount(), 2);
+  const DisplayMode m = GetDisplayModeEntry(1);
+  EXPECT_EQ(m.width, 1024);
+  EXPECT_EQ(m.height, 768);
+  EXPECT_EQ(m.color_bits, 16);
+  EXPECT_EQ(m.refresh_hz, 75);
+  EXPECT_EQ(GetDisplayModeEntry(2).width, 0);
   EXPECT_EQ(GetDisplayModeEntry(-1).width, 0);
+  headless::SetDisplayModes({});
+  EXPECT_EQ(GetDisplayModeCount(), 0);
+}
+
+TEST(PicturePresent, ResetForgetsImagesAndState) {
+  const GraphHandle g = CreateDrawableGraph(4, 4, 1);
+  SetScreenResolution(800, 600, 32, 60);
+  SetSamplingFilter(kFilterBilinear);
+  PresentBackBuffer();
+  headless::Reset();
+  int w, h;
+  EXPECT_EQ(QueryGraphSize(g, &w, &h), -1);
+  EXPECT_EQ(GetSamplingFilter(), kFilterNearest);
+  EXPECT_EQ(headless::PresentCount(), 0u);
+  EXPECT_EQ(QueryGraphSize(kBackBuffer, &w, &h), 0);
+  EXPECT_EQ(w, 640);
 }

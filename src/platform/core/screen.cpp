@@ -20,14 +20,10 @@ ScreenMode& mode() {
   return m;
 }
 
-// The modes a headless run offers until a test sets its own.
-const std::vector<DisplayMode>& headless_modes() {
-  static const std::vector<DisplayMode> modes = {
-      {640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60},
-      {1280, 720, 32, 60}, {1280, 1024, 32, 60}, {1366, 768, 32, 60},
-      {1920, 1080, 32, 60}};
-  return modes;
-}
+const std::vector<DisplayMode>& headless_modes() { return plat_internal::headless_display_modes(); }
+
+const bool g_reset_registered =
+    (plat_internal::add_headless_reset_hook(present::reset_pictures), true);
 
 }  // namespace
 
