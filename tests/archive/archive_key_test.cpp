@@ -73,10 +73,7 @@ TEST(ArchiveKey, XorFollowsThePositionAndSplitsFreely) {
     ASSERT_EQ(whole, data);
     std::vector<std::uint8_t> copy(length);
     xor_archive_copy(copy.data(), data.data(), length, position, key);
-    xor_archive_data(pieces.data(), length, position, key);
-    xor_archive_data(pieces.data(), length, position, key);
-    xor_archive_data(whole.data(), whole.size(), position, key);
-    ASSERT_EQ(copy, whole);
+    ASSERT_EQ(copy, pieces);
   }
 }
 
