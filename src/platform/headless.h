@@ -30,6 +30,10 @@ void XPadAt(std::int32_t ms, int pad, const XPadState& state);   // pad connecte
 void XPadRemovedAt(std::int32_t ms, int pad);
 void DirectPadAt(std::int32_t ms, int pad, const DirectPadState& state);
 void DirectPadRemovedAt(std::int32_t ms, int pad);
+// Focus.  While the window is inactive and running while inactive is off, the
+// blocking calls (drawing, input, sound start, image load) move the clock on to the
+// next scripted activation, close or quit, counting BlockedMs; with none scripted
+// they throw std::logic_error, as the test would otherwise hang.
 void ActiveAt(std::int32_t ms, bool active);
 void CloseRequestAt(std::int32_t ms);             // the user closes the window
 void QuitAt(std::int32_t ms);                     // the message pump reports the end

@@ -1,6 +1,8 @@
 // Hooks between the pieces of the platform layer (not for game code).
 //
-// Ownership: window/life cycle/input/clock (backend_*.cpp, sdl/, headless/),
+// Ownership: window/life cycle/input/clock (backend, lifecycle, clock, input*,
+// instance_lock, app_icon, life_state.h; sdl/sdl_{window,input,clock};
+// headless/headless_{clock,events,input,window,state}),
 // pictures (raster*, image*, present*), sound (mixer*, sound*, audio*), system services
 // (codepage, text_utf8, disk_*, crt_*, wformat, debug_output, profile, local_store).
 #pragma once
