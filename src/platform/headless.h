@@ -30,6 +30,10 @@ void XPadAt(std::int32_t ms, int pad, const XPadState& state);   // pad connecte
 void XPadRemovedAt(std::int32_t ms, int pad);
 void DirectPadAt(std::int32_t ms, int pad, const DirectPadState& state);
 void DirectPadRemovedAt(std::int32_t ms, int pad);
+// Focus.  While the window is inactive and running while inactive is off, the
+// blocking calls (drawing, input, sound start, image load) move the clock on to the
+// next scripted activation, close or quit, counting BlockedMs; with none scripted
+// they throw std::logic_error, as the test would otherwise hang.
 void ActiveAt(std::int32_t ms, bool active);
 void CloseRequestAt(std::int32_t ms);             // the user closes the window
 void QuitAt(std::int32_t ms);                     // the message pump reports the end
@@ -67,6 +71,14 @@ bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
               const std::string& host_path);
 
 // ---- sound (sound piece)
+// What the sound operations did, with virtual timestamps:
+//   Load   path, handle = the result (-1 failure)
+//   Free   handle
+//   Start  handle, a = play type, b = restart flag
+//   Halt   handle
+//   Volume handle, a = volume as given
+//   End    handle: a play ran out (time = the first millisecond it was silent)
+// Operations on unknown handles are not recorded.
 struct SoundEvent {
   enum Op { Load, Free, Start, Halt, Volume, End } op;
   std::int32_t time_ms;
@@ -75,6 +87,28 @@ struct SoundEvent {
   int a, b;
 };
 const std::vector<SoundEvent>& SoundLog();
+
+// The mix as the device would hear it: interleaved stereo 16-bit at MixRate(),
+// appended while capture is on (off at start; positions move on either way).
+void CaptureMix(bool on);
+const std::vector<std::int16_t>& MixedPcm();
+void ClearMixedPcm();
+int MixRate();
+
+// One loaded sound as the mixer holds it.
+struct SoundVoice {
+  bool playing, loop;
+  std::int64_t position;                          // source sample frames
+};
+struct SoundInfo {
+  int channels, rate;
+  std::int64_t frames;                            // length in sample frames
+  int volume;                                     // last volume applied (255 at load)
+  int current_voice;                              // the voice positions are read from
+  SoundVoice voices[3];                           // the three playback voices
+};
+bool InspectSound(SoundHandle sound, SoundInfo* out);       // false: unknown handle
+std::vector<std::int16_t> SoundPcm(SoundHandle sound);      // decoded, interleaved; empty if unknown
 
 // ---- debug output (OutputDebugStringW), captured
 const std::vector<std::wstring>& DebugLines();

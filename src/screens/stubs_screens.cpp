@@ -1,12 +1,17 @@
-// Empty stand-ins for the screens until they are written.
+// Stand-ins for the screens until they are written.  They report their calls to
+// stand_in_hook.
+#include "runtime/stand_in_calls.h"
 #include "screens/screens.h"
 
-void title_screen() {}
-void staff_roll_screen(int) {}
-void game_over_screen() {}
-void suspend_load() {}
-void save_load_screen(int) {}
-void game_menu() {}
-void load_chk_page() {}
-void save_chk_page() {}
-int save_game() { return 0; }
+void title_screen() { stand_in_called("title_screen"); }
+void staff_roll_screen(int mode) { stand_in_called("staff_roll_screen", mode); }
+void game_over_screen() { stand_in_called("game_over_screen"); }
+void suspend_load() { stand_in_called("suspend_load"); }
+void save_load_screen(int mode) { stand_in_called("save_load_screen", mode); }
+void game_menu() { stand_in_called("game_menu"); }
+void load_chk_page() { stand_in_called("load_chk_page"); }
+void save_chk_page() { stand_in_called("save_chk_page"); }
+int save_game() {
+  stand_in_called("save_game");
+  return 0;
+}

@@ -113,3 +113,15 @@ TEST(CodePages, ArchiveCodePagesAndTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePages, PlatformCodePageIsSetByInitLibrary) {
+  EXPECT_EQ(GetCharCodePage(), 0);                       // the system code page
+  EXPECT_EQ(WideCharToMultiByte(0, L"\u3042"), "\x82\xA0");   // which is taken as 932
+  InitLibrary();
+  EXPECT_EQ(GetCharCodePage(), 932);
+  EXPECT_EQ(MultiByteToWideChar(0, "\x82\xA0", 2), L"\u3042");
+}
+
+}  // namespace

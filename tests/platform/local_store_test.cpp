@@ -74,6 +74,13 @@ TEST(LocalStore, CommittedStateSurvivesARestart) {
   std::string committed = dir.read("nightmoth_store.ini");
   EXPECT_NE(committed.find("CLEARCHAPTER5LOOP=1\n"), std::string::npos);
   EXPECT_NE(committed.find("STAT_COMPLETIONIST=117\n"), std::string::npos);
+  // A commit with nothing new does not write (the marker stays).
+  dir.write("nightmoth_store.ini", committed + "# marker\n");
+  EXPECT_TRUE(stats->GrantAchievement("CLEARCHAPTER5LOOP"));
+  EXPECT_TRUE(stats->WriteIntStat("STAT_COMPLETIONIST", 117));
+  EXPECT_TRUE(stats->CommitStats());
+  EXPECT_EQ(dir.read("nightmoth_store.ini"), committed + "# marker\n");
+  dir.write("nightmoth_store.ini", committed);
 
   // Uncommitted changes are lost when the process ends; the next start reads the file.
   EXPECT_TRUE(stats->GrantAchievement("CLEARCHAPTER1"));

@@ -1,6 +1,7 @@
 // The settings files on disk and the working volumes.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "runtime/settings.h"
 #include "support/scoped_settings.h"
 #include "support/temp_dir.h"
+
+namespace {
+
+int read_key(const wchar_t* section, const wchar_t* key) {
+  return GetPrivateProfileIntW(section, key, -12345, kSettingsPath);
+}
+
+}  // namespace
 
 TEST(Settings, DefaultsOfTheRecord) {
   Settings record;
@@ -27,6 +36,60 @@ TEST(Settings, DefaultsOfTheRecord) {
   EXPECT_EQ(record.CancelButtonX, 2);
   // The record the global points at before start-up holds the same defaults.
   for (const SettingsKey& k : kSettingsKeys) EXPECT_EQ(settings->*k.field, record.*k.field) << k.key;
+}
+
+TEST(Settings, MissingFileKeepsDefaultsAndSaveWritesEveryKeyInOrder) {
+  support::TempDir dir;
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
+  record.MusicVolume = 33;
+  EXPECT_FALSE(settings_load());
+  EXPECT_EQ(record.MusicVolume, 33);
+
+  settings_init(&record);
+  ASSERT_TRUE(settings_save());
+  const std::string text = dir.read("nightmoth.ini");
+  std::size_t last = 0;
+  for (const SettingsKey& k : kSettingsKeys) {
+    const std::string key(k.key, k.key + std::wcslen(k.key));
+    const std::size_t at = text.find(key + "=");
+    ASSERT_NE(at, std::string::npos) << key;
+    EXPECT_GT(at, last) << key << " out of order";
+    last = at;
+    EXPECT_EQ(read_key(k.section, k.key), k.default_value) << key;
+  }
+  for (const char* section : {"[Game]", "[Display]", "[Sound]", "[Control]"})
+    EXPECT_NE(text.find(section), std::string::npos) << section;
+}
+
+TEST(Settings, RoundTripKeepsEveryKeyAcrossStarts) {
+  support::TempDir dir;
+  dir.write("nightmoth.ini",
+            "[Game]\r\nMessageSpeed=-1\r\nMenuSleep=5\r\n"
+            "[Display]\r\nVerticalSync=1\r\nWindowMode=0\r\nScreenWidth=1920\r\n"
+            "[Sound]\r\nMusicVolume=-5\r\n"
+            "[Control]\r\nAcceptKey=70\r\nAcceptButtonD=7\r\nCancelButtonD=8\r\nGamepadX=0\r\n");
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
+  ASSERT_TRUE(settings_load());
+  EXPECT_EQ(record.MessageSpeed, -1);
+  EXPECT_EQ(record.MenuSleep, 5);
+  EXPECT_EQ(record.VerticalSync, 1);
+  EXPECT_EQ(record.WindowMode, 0);
+  EXPECT_EQ(record.ScreenWidth, 1920);
+  EXPECT_EQ(record.ScreenHeight, 480);  // missing key: default
+  EXPECT_EQ(record.MusicVolume, -5);
+  EXPECT_EQ(record.AcceptKey, 70);
+  EXPECT_EQ(record.GamepadX, 0);
+
+  ASSERT_TRUE(settings_save());
+  const Settings saved = record;
+  support::ScopedSettings reread_scope;
+  Settings& reread = reread_scope.record();
+  ASSERT_TRUE(settings_load());
+  for (const SettingsKey& k : kSettingsKeys) EXPECT_EQ(reread.*k.field, saved.*k.field) << k.key;
+  EXPECT_EQ(read_key(L"Display", L"VerticalSync"), 1);
+  EXPECT_EQ(read_key(L"Control", L"AcceptButtonD"), 7);
 }
 
 TEST(Settings, SaveFailsWhenTheFileCannotBeWritten) {

@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "runtime/text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -143,6 +144,36 @@ TEST(ShiftJis, SharedBuffersLiveUntilTheNextCall) {
 }
 
 
+
+TEST(TextWidth, SingleAndDoubleByteCharacters) {
+  EXPECT_EQ(text_width(L""), 0);
+  EXPECT_EQ(text_width(L"Ab"), 20);
+  EXPECT_EQ(text_width(L"\u3042A"), 31);         // one kana, one Latin letter
+  EXPECT_EQ(text_width(L"\uFF76"), 10);          // half-width katakana is one byte
+  EXPECT_EQ(sjis_byte_length(L"\u3042A\u6F22"), 5);
+}
+
+TEST(ShiftJis, ConversionsRoundTrip) {
+  const char bytes[] = "\x82\xA0\x83\x40" "A\r\n\x8A\xBF\0\0garbage";
+  LineList list;
+  EXPECT_EQ(sjis_to_lines(static_cast<int>(sizeof bytes - 1), bytes, list), 2);
+  EXPECT_EQ(list, (LineList{L"\u3042\u30A1A", L"\u6F22"}));
+
+  char block[12];
+  std::memset(block, '#', sizeof block);
+  EXPECT_EQ(lines_to_sjis(12, block, list), 8);
+  EXPECT_EQ(std::string(block, 12), std::string("\x82\xA0\x83\x40" "A\n\x8A\xBF\0\0\0\0", 12));
+
+  // Cut at the buffer's size.
+  char small[4];
+  lines_to_sjis(4, small, list);
+  EXPECT_EQ(std::string(small, 4), std::string("\x82\xA0\x83\x40", 4));
+
+  // No code-page-932 form: a question mark.
+  EXPECT_STREQ(to_sjis_temp(L"a\u00E9b"), "a?b");
+  EXPECT_EQ(std::wstring(from_sjis_temp("\x82\xA0xyz", 3)), L"\u3042x");
+  EXPECT_EQ(std::wstring(from_sjis_temp("\x82\xA0z", -1)), L"\u3042z");
+}
 
 TEST(Compare, NoCaseOnlyFoldsAsciiLetters) {
   struct Case {

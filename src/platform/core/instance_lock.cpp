@@ -16,7 +16,7 @@ namespace plat_internal {
 std::string instance_lock_path(const std::wstring& title, const std::string& dir) {
   // FNV-1a over the title's UTF-8 bytes.
   std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char byte : plat_life::utf8_from_wide(title)) {
+  for (unsigned char byte : plat_internal::to_utf8(title)) {
     hash ^= byte;
     hash *= 0x100000001b3ull;
   }

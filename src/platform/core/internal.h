@@ -1,7 +1,9 @@
 // Hooks between the pieces of the platform layer (not for game code).
 //
-// Ownership: window/life cycle/input/clock (backend_*.cpp, sdl/, headless/),
-// pictures (raster*, image*, present*), sound (mixer*, sound*), system services
+// Ownership: window/life cycle/input/clock (backend, lifecycle, clock, input*,
+// instance_lock, app_icon, life_state.h; sdl/sdl_{window,input,clock};
+// headless/headless_{clock,events,input,window,state}),
+// pictures (raster*, image*, present*), sound (mixer*, sound*, audio*), system services
 // (codepage, text_utf8, disk_*, crt_*, wformat, debug_output, profile, local_store).
 #pragma once
 
@@ -81,7 +83,9 @@ int screen_color_bits();
 int audio_init();
 // The clock moved on by ms: every advance of the headless virtual clock, and in
 // the SDL back end the real time passed (at event pumps and waits) while
-// audio_init reported no device.
+// audio_init reported no device.  Without a device the sound piece follows
+// ReadMillisecondClock itself (also at each sound operation), so there a call only
+// brings the mixer up to date.
 void audio_advance_ms(std::int32_t ms);
 
 // --- system services piece ---

@@ -48,8 +48,6 @@ inline bool must_block() {
          !g_status.quit && !g_status.closed_by_library;
 }
 
-std::string utf8_from_wide(const std::wstring& text);
-
 // ---- SDL back end
 namespace sdl {
 int open_window();                  // InitLibrary's window part; 0 ok, -1 none

@@ -13,10 +13,11 @@
 //     other fails and leaves its out-value untouched.
 //   - Grants and writes change the state at once (reads see them); CommitStats
 //     writes the whole state to a new file and renames it over the old one, so
-//     an end of the process at any moment leaves the old or the new file.
+//     an end of the process at any moment leaves the old or the new file.  A
+//     commit that would write what the file already holds writes nothing.
 //   - A missing or damaged file (no header, a line that does not parse, no end
 //     line) starts empty; the next commit writes a sound one.  A left-over ".tmp"
-//     file is never read.
+//     file (a commit cut short) is never read, and is removed when the store is read.
 // File layout (LF line ends):
 //   nightmoth-store 1
 //   CLEARCHAPTER1=0|1        one line per achievement
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -37,7 +39,8 @@
 
 namespace {
 
-constexpr const char* kStoreFile = "nightmoth_store.ini";
+constexpr const wchar_t* kStoreFile = L"nightmoth_store.ini";
+constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kHeader = "nightmoth-store 1";
 constexpr const char* kEndLine = "end";
 
@@ -62,6 +65,7 @@ int index_of(const std::array<const char*, N>& names, const char* name) {
 struct StoreState {
   std::array<bool, kAchievements.size()> achieved{};
   std::array<std::int32_t, kStats.size()> stats{};
+  bool operator==(const StoreState&) const = default;
 };
 
 bool parse_int32(std::string_view text, std::int32_t* out) {
@@ -79,10 +83,14 @@ bool parse_int32(std::string_view text, std::int32_t* out) {
   return true;
 }
 
-// The stored state, or an empty one when the file is missing or damaged.
-StoreState load_state() {
+// The stored state, or an empty one when the file is missing or damaged
+// (*sound tells which).
+StoreState load_state(bool* sound) {
+  *sound = false;
   StoreState state;
-  std::ifstream in(ResolveHostPath(L"nightmoth_store.ini"), std::ios::binary);
+  std::string path = ResolveHostPath(kStoreFile);
+  std::remove((path + kTempSuffix).c_str());   // a commit that never finished
+  std::ifstream in(path, std::ios::binary);
   if (!in) return state;
   StoreState read;
   std::string line;
@@ -108,6 +116,7 @@ StoreState load_state() {
     }
     // Names this build does not know are passed over.
   }
+  *sound = ended;
   return ended ? read : state;
 }
 
@@ -118,8 +127,8 @@ bool save_state(const StoreState& state) {
   for (std::size_t i = 0; i < kStats.size(); ++i)
     text += std::string(kStats[i]) + "=" + std::to_string(state.stats[i]) + "\n";
   text += std::string(kEndLine) + "\n";
-  std::string target = ResolveHostPath(L"nightmoth_store.ini");
-  std::string temp = target + ".tmp";
+  std::string target = ResolveHostPath(kStoreFile);
+  std::string temp = target + kTempSuffix;
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -137,11 +146,17 @@ class LocalUserStats : public StoreUserStats {
   bool fetch_pending = false;
   bool received = false;
   StoreState state;
+  // What the file holds when it is sound; a commit with nothing new leaves it be
+  // (the game commits many times per report).
+  std::optional<StoreState> on_disk;
 
   void deliver() {
     if (!fetch_pending) return;
     fetch_pending = false;
-    state = load_state();
+    bool sound = false;
+    state = load_state(&sound);
+    on_disk.reset();
+    if (sound) on_disk = state;
     received = true;
   }
 
@@ -174,7 +189,13 @@ class LocalUserStats : public StoreUserStats {
     state.achieved[static_cast<std::size_t>(i)] = true;
     return true;
   }
-  bool CommitStats() override { return received && save_state(state); }
+  bool CommitStats() override {
+    if (!received) return false;
+    if (on_disk && *on_disk == state) return true;
+    if (!save_state(state)) return false;
+    on_disk = state;
+    return true;
+  }
 };
 
 LocalUserStats g_stats;
@@ -185,6 +206,7 @@ void forget_store() {
   g_stats.fetch_pending = false;
   g_stats.received = false;
   g_stats.state = StoreState{};
+  g_stats.on_disk.reset();
 }
 
 }  // namespace

@@ -34,9 +34,13 @@ void pad_and_append(std::wstring& out, std::wstring_view text, const Spec& spec)
 
 // Numbers go through the C formatter with the same flags; the result is ASCII.
 void append_number(std::wstring& out, const Spec& spec, const char* length, char conversion, ...) {
-  std::string fmt = "%" + spec.flags;
+  std::string fmt(1, '%');
+  fmt += spec.flags;
   if (spec.width >= 0) fmt += std::to_string(spec.width);
-  if (spec.precision >= 0) fmt += "." + std::to_string(spec.precision);
+  if (spec.precision >= 0) {
+    fmt += '.';
+    fmt += std::to_string(spec.precision);
+  }
   fmt += length;
   fmt += conversion;
   char small[128];

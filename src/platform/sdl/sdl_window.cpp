@@ -73,7 +73,7 @@ int open_window() {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (g_request.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!g_request.windowed) flags |= SDL_WINDOW_FULLSCREEN;
-  g_window = SDL_CreateWindow(utf8_from_wide(shown_title()).c_str(), SDL_WINDOWPOS_CENTERED,
+  g_window = SDL_CreateWindow(plat_internal::to_utf8(shown_title()).c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, plat_internal::screen_width(),
                               plat_internal::screen_height(), flags);
   if (!g_window) {
@@ -105,7 +105,7 @@ void wait_while_inactive() {
 }
 
 void apply_title() {
-  if (g_window) SDL_SetWindowTitle(g_window, utf8_from_wide(shown_title()).c_str());
+  if (g_window) SDL_SetWindowTitle(g_window, plat_internal::to_utf8(shown_title()).c_str());
 }
 
 void apply_icon() {

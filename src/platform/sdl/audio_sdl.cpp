@@ -1,0 +1,58 @@
+// The SDL audio device: its callback pulls the shared mixer on the device's thread.
+#include <SDL.h>
+
+#include "platform/core/mixer.h"
+
+namespace plat_sound {
+
+namespace {
+
+// About 11 ms at 44100 Hz: plays react within a frame of the game.
+constexpr Uint16 kDeviceFrames = 512;
+
+SDL_AudioDeviceID g_device = 0;
+bool g_subsystem = false;
+
+void SDLCALL pull_callback(void*, Uint8* stream, int bytes) {
+  const int frames = bytes / int(kMixChannels * sizeof(std::int16_t));
+  mixer_pull(reinterpret_cast<std::int16_t*>(stream), frames, nullptr);
+}
+
+}  // namespace
+
+bool sdl_audio_open(int* rate) {
+  if (g_device != 0) {
+    *rate = mixer_rate();
+    return true;
+  }
+  if (!g_subsystem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    g_subsystem = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kDefaultMixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixChannels;
+  want.samples = kDeviceFrames;
+  want.callback = pull_callback;
+  SDL_AudioSpec have{};
+  g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (g_device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_subsystem = false;
+    return false;
+  }
+  mixer_set_rate(have.freq);
+  *rate = have.freq;
+  SDL_PauseAudioDevice(g_device, 0);
+  return true;
+}
+
+void sdl_audio_close() {
+  if (g_device != 0) SDL_CloseAudioDevice(g_device);
+  g_device = 0;
+  if (g_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_subsystem = false;
+}
+
+}  // namespace plat_sound
