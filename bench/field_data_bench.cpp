@@ -11,6 +11,7 @@
 #include "field/field_state.h"
 #include "platform/headless.h"
 #include "runtime/runtime_state.h"
+#include "runtime/sprites.h"
 #include "runtime/text.h"
 #include "support/field_data_builders.h"
 #include "support/temp_dir.h"
@@ -81,6 +82,9 @@ void enter_map() {
 
 void BM_MapEnter(benchmark::State& state) {
   support::TempDir dir;
+  graph_table_resize(256);  // as at start-up
+  frame_table_resize(1024);
+  sprite_table_resize(1024);
   write_chapter(dir);
   chapter_name = L"chapB";
   load_project();
