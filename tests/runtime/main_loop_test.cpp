@@ -15,6 +15,7 @@
 #include "runtime/stand_in_calls.h"
 #include "runtime/startup.h"
 #include "screens/screens_state.h"
+#include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
@@ -294,6 +295,17 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
       {"time limit", 0, 0, 0, 0, 1, false}, {"load screen", 2, 0, 0, 0, 0, false},
       {"save screen", 1, 0, 0, 0, 0, false},
   };
+  support::OggTone tone;
+  tone.frames = 4410;
+  ASSERT_TRUE(support::WriteOggTone(dir.path() + "/open.ogg", tone));
+  ASSERT_GT(sound_load(L"open.wav", 3), 0);
+  const SoundHandle menu_sound = sound_slots[3].handle;
+  auto menu_sound_starts = [&] {
+    int starts = 0;
+    for (const headless::SoundEvent& e : headless::SoundLog())
+      if (e.op == headless::SoundEvent::Start && e.handle == menu_sound) ++starts;
+    return starts;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A fresh press: released for a frame, then pressed.
@@ -305,9 +317,11 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
     player_step_dir = c.step;
     time_limit_on = c.limit;
     headless::KeyAt(headless::Now(), kKeyEscape, true);
+    const int starts_before = menu_sound_starts();
     run(1);
     EXPECT_EQ(input_state.cancel_pressed, 1);
     EXPECT_EQ(game_menu_open, c.opens ? 1 : c.menu);
+    EXPECT_EQ(menu_sound_starts() - starts_before, c.opens ? 1 : 0);
     game_menu_open = 0;
     event_running = 0;
   }
