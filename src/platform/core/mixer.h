@@ -33,9 +33,14 @@ struct DecodedSound {
   std::vector<std::int16_t> pcm;       // interleaved
   std::int64_t frames() const { return channels ? std::int64_t(pcm.size()) / channels : 0; }
 };
+// Sounds longer than this (half an hour at 48 kHz) are refused: a small damaged or
+// hostile file can claim or decode to far more than memory holds.
+inline constexpr std::int64_t kMaxSoundFrames = std::int64_t(48000) * 60 * 30;
 // Decodes a whole Ogg Vorbis file read through the loader file access.  False when the
-// file can't be opened, isn't Ogg Vorbis, or has other than one or two channels.
-bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out);
+// file can't be opened, isn't Ogg Vorbis, has other than one or two channels, or
+// decodes to more than max_frames.
+bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out,
+                std::int64_t max_frames = kMaxSoundFrames);
 
 // ---- mixer (every function locks the mixer; safe from any thread)
 // A play that ran out, at the absolute output frame where it became silent.
