@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,8 @@
 
 namespace raster {
 namespace {
+
+constexpr int kPrefetchLines = 96;
 
 struct Range {
   int first = 0, last = -1;   // inclusive, relative to the map origin
@@ -73,6 +76,15 @@ void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t,
   iy.resize(static_cast<std::size_t>(m));
   std::int64_t v = fixed_coord(t, 1, 0, rows.first);
   for (int k = 0; k < m; ++k, v += t.m[1][1]) iy[k] = static_cast<int>(nearest_index(v));
+  // Small draws (chips, glyphs) read a few short rows scattered over a sheet: ask
+  // for all of them at once so that their cache misses overlap.
+  const int lo = std::min(ix[0], ix[n - 1]), span_bytes = (std::abs(ix[n - 1] - ix[0]) + 1) * 4;
+  if (m * ((span_bytes + 63) / 64) <= kPrefetchLines) {
+    for (int k = 0; k < m; ++k) {
+      const char* p = reinterpret_cast<const char*>(src.row(iy[k]) + lo);
+      for (int off = 0; off < span_bytes; off += 64) __builtin_prefetch(p + off);
+    }
+  }
   auto& row = scratch_row();
   if (!contiguous) row.resize(static_cast<std::size_t>(n));
   std::uint32_t* dbase = dst.row(t.origin_y + rows.first) + t.origin_x + cols.first;
