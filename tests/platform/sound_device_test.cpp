@@ -26,7 +26,6 @@ class SoundDevice : public testing::TestWithParam<int> {};
 // SDL's file-writing driver stands in for the sound card: a 1 kHz tone at half of full
 // scale comes out at its RMS level times the volume's factor, on both channels.
 TEST_P(SoundDevice, ToneReachesTheDeviceAtItsLevel) {
-  REQUIRE_FILE_ACCESS();
   const int volume = GetParam();
   support::TempDir dir;
   const std::string raw = dir.path() + "/device.raw";
@@ -67,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Volumes, SoundDevice, testing::Values(255, 100));
 
 // With no device the program runs silent and the plays still end on time.
 TEST(SoundNoDevice, PlaysFollowTheRealClock) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SelectBackend(BackendKind::Sdl);

@@ -38,10 +38,4 @@ inline std::vector<std::int16_t> mixed_between(std::int32_t from_ms, std::int32_
                : std::vector<std::int16_t>{};
 }
 
-inline bool file_access_ready() { return GetLoaderFileAccess().open != nullptr; }
-
 }  // namespace sound_test
-
-// Until the file layer's default access exists the loads have nothing to read with.
-#define REQUIRE_FILE_ACCESS()                                                   \
-  if (!sound_test::file_access_ready()) GTEST_SKIP() << "no loader file access yet"

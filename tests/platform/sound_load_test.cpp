@@ -10,7 +10,6 @@ using namespace sound_test;
 using Op = headless::SoundEvent::Op;
 
 TEST(SoundLoad, MissingOrDamagedFilesFail) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone;
   tone.frames = 4410;
@@ -44,7 +43,6 @@ TEST(SoundLoad, MissingOrDamagedFilesFail) {
 
 // A file cut in the middle of its audio keeps what could be decoded.
 TEST(SoundLoad, TruncatedAudioKeepsTheDecodedPart) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone;
   tone.frames = 44100 * 10;  // long enough that the headers stay whole
@@ -110,8 +108,6 @@ TEST(SoundLoad, ReadsOnlyThroughTheInstalledFileAccess) {
   g_files[L"BGM\\theme.ogg"] = support::EncodeOggTone(tone);
   g_files[L"BGM\\broken.ogg"] = "OggS but nothing else";
   SetLoaderFileAccess(&kMemoryAccess);
-  if (&GetLoaderFileAccess() != &kMemoryAccess && GetLoaderFileAccess().open != kMemoryAccess.open)
-    GTEST_SKIP() << "the loader file access can't be installed yet";
 
   const SoundHandle h = LoadSoundFile(L"BGM\\theme.ogg", 3, -1);
   ASSERT_GT(h, 0);
@@ -129,7 +125,6 @@ TEST(SoundLoad, ReadsOnlyThroughTheInstalledFileAccess) {
 
 // The log records what each operation did, at the virtual time it did it.
 TEST(SoundLoad, LogRecordsOperationsWithTheirTimes) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone;
   tone.rate = 22050;
@@ -161,6 +156,32 @@ TEST(SoundLoad, LogRecordsOperationsWithTheirTimes) {
     EXPECT_EQ(log[i].a, expected[i].a);
     EXPECT_EQ(log[i].b, expected[i].b);
   }
+}
+
+// A reset of the headless layer frees every sound and starts the log, the capture
+// and the mixer's clock afresh.
+TEST(SoundLoad, ResetFreesEverySound) {
+  support::TempDir dir;
+  support::OggTone tone;
+  tone.frames = 22050;
+  const SoundHandle h = load_tone("a.ogg", tone);
+  ASSERT_GT(h, 0);
+  headless::CaptureMix(true);
+  StartSound(h, kPlayLoop, 1);
+  run_ms(100);
+  headless::Reset();
+  EXPECT_EQ(IsSoundPlaying(h), -1);
+  EXPECT_TRUE(headless::SoundLog().empty());
+  EXPECT_TRUE(headless::MixedPcm().empty());
+
+  const SoundHandle again = load_tone("a.ogg", tone);
+  ASSERT_GT(again, 0);
+  StartSound(again, kPlayOnce, 1);
+  run_ms(600);
+  ASSERT_EQ(headless::SoundLog().size(), 3u);
+  EXPECT_EQ(headless::SoundLog()[2].op, Op::End);
+  EXPECT_EQ(headless::SoundLog()[2].time_ms, 500);
+  EXPECT_TRUE(headless::MixedPcm().empty());  // capture is off again
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ const Format kFormats[] = {{22050, 1}, {22050, 2}, {44100, 1}, {44100, 2}};
 // A play of half a second ends exactly at 500 ms, whatever the rate and channels; the
 // position stops at the end.
 TEST(SoundPlay, OncePlayEndsAtLengthOverRate) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   for (const Format& f : kFormats) {
     SCOPED_TRACE(testing::Message() << f.rate << " Hz, " << f.channels << " channels");
@@ -58,7 +57,6 @@ TEST(SoundPlay, OncePlayEndsAtLengthOverRate) {
 
 // A looped play wraps its position and never ends.
 TEST(SoundPlay, LoopedPositionWraps) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   const SoundHandle h = load_tone("loop.ogg", tone_of(22050, 2, 22050));
   ASSERT_GT(h, 0);
@@ -76,7 +74,6 @@ TEST(SoundPlay, LoopedPositionWraps) {
 // Halting keeps the place; continuing (restart 0) goes on from it, restarting begins
 // again, and continuing a play that ran out begins again too.
 TEST(SoundPlay, HaltThenContinueResumesAtTheKeptPosition) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   const SoundHandle h = load_tone("voice.ogg", tone_of(44100, 1, 44100));
   ASSERT_GT(h, 0);
@@ -109,7 +106,6 @@ TEST(SoundPlay, HaltThenContinueResumesAtTheKeptPosition) {
 // Restarting plays take the three voices in turn: up to three overlap and the fourth
 // cuts the oldest.  Heard in the mix as the sum of the plays still sounding.
 TEST(SoundPlay, ThreeOverlappingPlaysTheFourthCutsTheOldest) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone = tone_of(44100, 1, 44100);
   tone.amplitude = 0.2;
@@ -159,7 +155,6 @@ TEST(SoundPlay, ThreeOverlappingPlaysTheFourthCutsTheOldest) {
 // At 22050 Hz each source frame is heard twice as long, with the frames between
 // interpolated; stereo channels stay apart.
 TEST(SoundPlay, LowerRateIsInterpolatedAndChannelsKeptApart) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone = tone_of(22050, 2, 22050);
   tone.frequency_hz = 300.0;
@@ -184,7 +179,6 @@ TEST(SoundPlay, LowerRateIsInterpolatedAndChannelsKeptApart) {
 }
 
 TEST(SoundPlay, BadHandlesAndPlayTypesFail) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   const SoundHandle h = load_tone("x.ogg", tone_of(22050, 1, 2205));
   ASSERT_GT(h, 0);

@@ -40,7 +40,6 @@ TEST(SoundVolume, OnlyTheGamesCurveIsSelectable) {
 
 // The mix of one sound at 44100 Hz is its decoded samples scaled by the curve's factor.
 TEST(SoundVolume, MixedOutputIsTheScaledSamples) {
-  REQUIRE_FILE_ACCESS();
   support::TempDir dir;
   support::OggTone tone;
   tone.frequency_hz = 0.0;  // a constant level
