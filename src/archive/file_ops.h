@@ -18,6 +18,11 @@ struct FileInfo {
   FileDate last_written;
 };
 
+// The result of file_size for a path that cannot be opened: all bits set, never a
+// real size.  Compare the whole 64-bit value against it.
+inline constexpr std::uint64_t kFileSizeFailure = ~0ull;
+
+// 0 when the path cannot be opened or no handle is left (never a negative value).
 FileHandle file_open(const wchar_t* path, int reserved);
 std::uint64_t file_size(const wchar_t* path);
 int file_seek(FileHandle handle, std::int64_t offset, int origin);
@@ -40,3 +45,64 @@ bool disk_file_exists(const wchar_t* path);
 // Writes each listed name followed by a line feed to out; returns the count.
 int list_files(const wchar_t* pattern, std::wstring& out, const wchar_t* folder);
 int list_disk_files(const wchar_t* pattern, std::wstring& out, const wchar_t* folder);
+
+// ---- the stream table under the file operations
+// Twelve operations in slot order; the default set is the archive router.
+struct StreamFunctionTable {
+  std::intptr_t (*open)(const wchar_t* path, int use_cache, int reserved, int async);  // 0 failure
+  int (*close)(std::intptr_t stream);
+  std::uint64_t (*tell)(std::intptr_t stream);
+  int (*seek)(std::intptr_t stream, std::int64_t offset, int origin);
+  std::size_t (*read)(void* buffer, std::size_t element_size, std::size_t count,
+                      std::intptr_t stream);                          // elements read
+  int (*eof)(std::intptr_t stream);                                  // -1 after a read hit the end
+  int (*idle)(std::intptr_t stream);
+  int (*set_dir)(const wchar_t* path);
+  int (*get_dir)(wchar_t* buffer);                                   // 256 characters
+  std::intptr_t (*find_first)(const wchar_t* pattern_path, FileInfo* info);  // -1 nothing
+  int (*find_next)(std::intptr_t find, FileInfo* info);
+  int (*find_close)(std::intptr_t find);
+};
+
+// Six stream operations in slot order tell, seek, read, eof, idle, close.
+struct StreamInterface {
+  std::uint64_t (*tell)(std::intptr_t stream);
+  int (*seek)(std::intptr_t stream, std::int64_t offset, int origin);
+  std::size_t (*read)(void* buffer, std::size_t element_size, std::size_t count,
+                      std::intptr_t stream);
+  int (*eof)(std::intptr_t stream);
+  int (*idle)(std::intptr_t stream);
+  int (*close)(std::intptr_t stream);
+};
+
+std::intptr_t stream_open(const wchar_t* path, int use_cache, int reserved, int async);
+int stream_close(std::intptr_t stream);
+std::uint64_t stream_tell(std::intptr_t stream);
+int stream_seek(std::intptr_t stream, std::int64_t offset, int origin);
+std::size_t stream_read(void* buffer, std::size_t element_size, std::size_t count,
+                        std::intptr_t stream);
+int stream_eof(std::intptr_t stream);
+int stream_idle(std::intptr_t stream);
+int stream_set_dir(const wchar_t* path);
+int stream_get_dir(wchar_t* buffer);
+std::intptr_t stream_find_first(const wchar_t* pattern_path, FileInfo* info);
+int stream_find_next(std::intptr_t find, FileInfo* info);
+int stream_find_close(std::intptr_t find);
+
+const StreamFunctionTable* get_stream_functions();
+const StreamInterface* get_file_stream_interface();
+// Copies a caller's table in, or with null the default set of the current mode.
+void install_stream_functions(const StreamFunctionTable* table);
+bool stream_functions_are_default();
+
+// The handle registry of the file operations.
+int file_handles_init();   // -1 when already done
+int file_handles_term();   // -1 when not set up
+
+// Points the platform's image and sound loaders at stream_open and the file
+// stream interface, so that they read archive contents as the game does.
+void install_loader_file_access();
+
+// The archive key string the game's archives are made with (a build setting),
+// for set-up to pass to set_archive_key_string.
+std::wstring archive_key_setting();

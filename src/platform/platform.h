@@ -63,7 +63,10 @@ int SetCursorVisible(int visible);
 int SetRunWhileInactive(int run);
 int SetFlipVSyncWait(int wait);
 int SetLogFileOutput(int enabled);
-int InitLibrary();                                // 0 ok, -1 failed
+// 0 ok; kInitOtherCopyRuns when another copy of the program holds the window (no
+// window opens and the first close check ends this copy); -1 failed.
+inline constexpr int kInitOtherCopyRuns = -2;
+int InitLibrary();
 int PumpWindowMessages();                         // 0 go on, non-zero: the program must end
 int IsWindowActive();                             // 1 active
 int WasCloseRequested(int reserved);              // > 0 after a close request

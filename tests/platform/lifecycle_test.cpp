@@ -122,7 +122,7 @@ TEST(LifeCycle, CloseAndQuitEndTheProcessAtTheNextCloseCheck) {
 TEST(LifeCycle, ASecondCopyOpensNoWindowAndEndsOnItsFirstFrame) {
   headless::SetOtherInstanceRunning(true);
   SetMainWindowTitle(L"Nightmoth (Ver.Apr 26 2016)");
-  EXPECT_EQ(InitLibrary(), -1);
+  EXPECT_EQ(InitLibrary(), kInitOtherCopyRuns);
   EXPECT_FALSE(headless::Window().window_open);
   EXPECT_TRUE(headless::Window().initialised);
   EXPECT_GT(WasClosedByLibrary(), 0);

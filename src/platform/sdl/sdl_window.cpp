@@ -59,7 +59,7 @@ int open_window() {
   if (lock == plat_internal::kInstanceLockHeld) {
     // Another copy runs: no window; the first close check ends this one.
     g_status.closed_by_library = true;
-    return -1;
+    return kInitOtherCopyRuns;
   }
   g_instance_lock = lock;
 

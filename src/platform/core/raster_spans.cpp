@@ -1,0 +1,195 @@
+// Span blending: the per-pixel arithmetic of the blend modes, four pixels at a
+// time with SSE2 where available, with the same results as the scalar form.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/raster.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace raster {
+namespace {
+
+inline std::uint32_t add_sat4(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t r = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    std::uint32_t v = ((a >> sh) & 255) + ((b >> sh) & 255);
+    r |= (v > 255 ? 255u : v) << sh;
+  }
+  return r;
+}
+
+inline std::uint32_t sub_sat3(std::uint32_t d, std::uint32_t s) {
+  std::uint32_t r = d & 0xFF000000u;
+  for (int sh = 0; sh < 24; sh += 8) {
+    int v = static_cast<int>((d >> sh) & 255) - static_cast<int>((s >> sh) & 255);
+    r |= static_cast<std::uint32_t>(v < 0 ? 0 : v) << sh;
+  }
+  return r;
+}
+
+inline std::uint32_t blend_one(std::uint32_t d, std::uint32_t s, const BlendSpec& b) {
+  if (b.opaque) s |= 0xFF000000u;
+  if (b.param != 255) s = mul_un8x4(s, b.param);
+  switch (b.op) {
+    case SpanOp::Over: {
+      const std::uint32_t a = s >> 24;
+      if (a == 255) return s;
+      if (s == 0) return d;
+      return add_sat4(s, mul_un8x4(d, 255 - a));
+    }
+    case SpanOp::Add:
+      return add_sat4(d, s);
+    case SpanOp::Sub:
+      return sub_sat3(d, s);
+  }
+  return d;
+}
+
+#if defined(__SSE2__)
+inline __m128i mul_epu8_lanes(__m128i v16, __m128i m16) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v16, m16), _mm_set1_epi16(0x80));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+// Four pixels multiplied by a constant 0..255.
+inline __m128i mul_const4(__m128i v, __m128i m16) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = mul_epu8_lanes(_mm_unpacklo_epi8(v, zero), m16);
+  const __m128i hi = mul_epu8_lanes(_mm_unpackhi_epi8(v, zero), m16);
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i alpha_lanes(__m128i v16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)),
+                             _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// d * (255 - s.alpha) + s, four pixels.
+inline __m128i over4(__m128i d, __m128i s) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ff = _mm_set1_epi16(0xFF);
+  const __m128i ia_lo = _mm_xor_si128(alpha_lanes(_mm_unpacklo_epi8(s, zero)), ff);
+  const __m128i ia_hi = _mm_xor_si128(alpha_lanes(_mm_unpackhi_epi8(s, zero)), ff);
+  const __m128i lo = mul_epu8_lanes(_mm_unpacklo_epi8(d, zero), ia_lo);
+  const __m128i hi = mul_epu8_lanes(_mm_unpackhi_epi8(d, zero), ia_hi);
+  return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+}  // namespace
+
+bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
+  BlendSpec b;
+  b.opaque = !transparent;
+  b.param = static_cast<std::uint32_t>(std::clamp(param, 0, 255));
+  switch (mode) {
+    case kBlendAdd: b.op = SpanOp::Add; break;
+    case kBlendSub: b.op = SpanOp::Sub; break;
+    case kBlendAlpha: b.op = SpanOp::Over; break;
+    default: b.op = SpanOp::Over; b.param = 255; break;
+  }
+  *out = b;
+  return b.param != 0;
+}
+
+void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& b) {
+  int i = 0;
+  if (b.op == SpanOp::Over && b.opaque && b.param == 255) {
+    std::memcpy(d, s, sizeof(std::uint32_t) * static_cast<std::size_t>(std::max(n, 0)));
+    for (; i < n; ++i) d[i] |= 0xFF000000u;
+    return;
+  }
+#if defined(__SSE2__)
+  const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i m16 = _mm_set1_epi16(static_cast<short>(b.param));
+  const __m128i or_mask = b.opaque ? alpha_bits : _mm_setzero_si128();
+  const bool scale = b.param != 255;
+  switch (b.op) {
+    case SpanOp::Over:
+      for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), or_mask);
+        if (scale) sv = mul_const4(sv, m16);
+        const __m128i a = _mm_and_si128(sv, alpha_bits);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha_bits));
+        if (opaque == 0xFFFF) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+          continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(dv, sv));
+      }
+      break;
+    case SpanOp::Add:
+      for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), or_mask);
+        if (scale) sv = mul_const4(sv, m16);
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(dv, sv));
+      }
+      break;
+    case SpanOp::Sub: {
+      const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+      for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), or_mask);
+        if (scale) sv = mul_const4(sv, m16);
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_subs_epu8(dv, _mm_and_si128(sv, rgb)));
+      }
+      break;
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = blend_one(d[i], s[i], b);
+}
+
+void fill_all(const Surface& dst, std::uint32_t argb) {
+  for (int y = 0; y < dst.height; ++y) std::fill_n(dst.row(y), dst.width, argb);
+}
+
+void fill_rect(const Surface& dst, int x0, int y0, int x1, int y1, std::uint32_t rgb,
+               const BlendSpec& b) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, dst.width);
+  y1 = std::min(y1, dst.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  thread_local std::vector<std::uint32_t> row;
+  row.assign(static_cast<std::size_t>(x1 - x0), 0xFF000000u | (rgb & 0x00FFFFFFu));
+  for (int y = y0; y < y1; ++y) blend_span(dst.row(y) + x0, row.data(), x1 - x0, b);
+}
+
+void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, int sy0,
+               int sx1, int sy1) {
+  // Clip the source rectangle to the source, then the result to the destination.
+  if (sx0 < 0) { dx -= sx0; sx0 = 0; }
+  if (sy0 < 0) { dy -= sy0; sy0 = 0; }
+  sx1 = std::min(sx1, src.width);
+  sy1 = std::min(sy1, src.height);
+  if (dx < 0) { sx0 -= dx; dx = 0; }
+  if (dy < 0) { sy0 -= dy; dy = 0; }
+  sx1 = std::min(sx1, sx0 + (dst.width - dx));
+  sy1 = std::min(sy1, sy0 + (dst.height - dy));
+  if (sx0 >= sx1 || sy0 >= sy1) return;
+  for (int y = sy0; y < sy1; ++y)
+    std::memmove(dst.row(dy + y - sy0) + dx, src.row(y) + sx0,
+                 sizeof(std::uint32_t) * static_cast<std::size_t>(sx1 - sx0));
+}
+
+std::uint64_t hash_surface(const Surface& s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < s.height; ++y) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.row(y));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(s.width) * 4; ++i) {
+      h ^= bytes[i];
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+}  // namespace raster

@@ -1,0 +1,153 @@
+// Loading images from real PNG and JPEG files, with and without the colour key.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/image_files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Black, near-black, colours, and (for alpha kinds) partly transparent pixels.
+const std::vector<std::uint32_t> kOpaque = {0xFF000000u, 0xFF000001u, 0xFF102030u, 0xFFFFFFFFu,
+                                            0xFF000000u, 0xFF808080u};
+const std::vector<std::uint32_t> kWithAlpha = {0xFF000000u, 0x00000000u, 0x80FF0000u,
+                                               0xFFFFFFFFu, 0x00FFFFFFu, 0xFF102030u};
+
+std::vector<std::uint32_t> load_pixels(const std::wstring& path, int* w, int* h) {
+  const GraphHandle g = LoadImageToGraph(path.c_str(), 0);
+  EXPECT_GT(g, 0) << std::string(path.begin(), path.end());
+  if (g <= 0) return {};
+  auto px = headless::ReadGraphPixels(g, w, h);
+  int qw = 0, qh = 0;
+  EXPECT_EQ(QueryGraphSize(g, &qw, &qh), 0);
+  EXPECT_EQ(qw, *w);
+  EXPECT_EQ(qh, *h);
+  return px;
+}
+
+// Keyed: pure black becomes transparent.
+std::vector<std::uint32_t> keyed(std::vector<std::uint32_t> px) {
+  for (auto& p : px)
+    if ((p & 0x00FFFFFFu) == 0) p = 0;
+  return px;
+}
+
+}  // namespace
+
+TEST(PictureImages, ColourKeyAppliesOnlyToImagesWithoutAlpha) {
+  support::TempDir dir;
+  const auto grey = [] {
+    std::vector<std::uint32_t> g;
+    for (std::uint32_t p : kOpaque) {
+      const std::uint32_t v = (p >> 8) & 255;
+      g.push_back(0xFF000000u | v << 16 | v << 8 | v);
+    }
+    return g;
+  }();
+  const auto grey_alpha = [] {
+    std::vector<std::uint32_t> g;
+    for (std::uint32_t p : kWithAlpha) {
+      const std::uint32_t v = (p >> 8) & 255;
+      g.push_back((p & 0xFF000000u) | v << 16 | v << 8 | v);
+    }
+    return g;
+  }();
+  struct Case {
+    const char* name;
+    support::PngKind kind;
+    const std::vector<std::uint32_t>* written;
+    std::vector<std::uint32_t> without_key, with_key;
+  };
+  auto straight_alpha = [](const std::vector<std::uint32_t>& px) {
+    std::vector<std::uint32_t> out;   // what a straight pixel reads back as
+    for (std::uint32_t p : px) out.push_back((p >> 24) == 0 ? 0 : p);
+    return out;
+  };
+  const Case cases[] = {
+      {"rgb", support::PngKind::Rgb, &kOpaque, kOpaque, keyed(kOpaque)},
+      {"palette", support::PngKind::Palette, &kOpaque, kOpaque, keyed(kOpaque)},
+      {"grey", support::PngKind::Grey, &kOpaque, grey, keyed(grey)},
+      {"rgba", support::PngKind::Rgba, &kWithAlpha, straight_alpha(kWithAlpha), straight_alpha(kWithAlpha)},
+      {"rgba16", support::PngKind::Rgba16, &kWithAlpha, straight_alpha(kWithAlpha), straight_alpha(kWithAlpha)},
+      {"palette+trns", support::PngKind::PaletteTrns, &kWithAlpha, straight_alpha(kWithAlpha),
+       straight_alpha(kWithAlpha)},
+      {"grey+alpha", support::PngKind::GreyAlpha, &kWithAlpha, straight_alpha(grey_alpha),
+       straight_alpha(grey_alpha)},
+  };
+  for (bool key : {false, true}) {
+    if (key) SetColorKey(0, 0, 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (key ? " keyed" : ""));
+      const std::string file = std::string("img_") + c.name + (key ? "_k" : "") + ".png";
+      dir.write(file, support::png_bytes(c.kind, 3, 2, *c.written));
+      int w = 0, h = 0;
+      const auto px = load_pixels(std::wstring(file.begin(), file.end()), &w, &h);
+      EXPECT_EQ(w, 3);
+      EXPECT_EQ(h, 2);
+      const auto& want = key ? c.with_key : c.without_key;
+      ASSERT_EQ(px.size(), want.size());
+      for (std::size_t i = 0; i < px.size(); ++i) {
+        if ((want[i] >> 24) == 0x80) {   // partly transparent: colour within premultiplied rounding
+          EXPECT_EQ(px[i] >> 24, 0x80u);
+          EXPECT_NEAR(static_cast<int>((px[i] >> 16) & 255), static_cast<int>((want[i] >> 16) & 255), 1);
+        } else {
+          EXPECT_EQ(px[i], want[i]) << "pixel " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(PictureImages, AlphaChannelSwitchedOffDropsTheFilesAlpha) {
+  support::TempDir dir;
+  dir.write("a.png", support::png_bytes(support::PngKind::Rgba, 3, 2, kWithAlpha));
+  SetNewGraphAlphaChannel(0);
+  SetColorKey(0, 0, 0);
+  int w, h;
+  const auto px = load_pixels(L"a.png", &w, &h);
+  // Every pixel opaque except the black ones, keyed.
+  EXPECT_EQ(px, (std::vector<std::uint32_t>{0u, 0u, 0xFFFF0000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF102030u}));
+}
+
+TEST(PictureImages, JpegLoadsWhateverItsName) {
+  support::TempDir dir;
+  const std::vector<std::uint32_t> flat(8 * 8, 0xFF3070B0u);
+  dir.write("photo.png", support::jpeg_bytes(8, 8, flat));
+  int w, h;
+  const auto px = load_pixels(L"photo.png", &w, &h);
+  ASSERT_EQ(w, 8);
+  ASSERT_EQ(h, 8);
+  for (std::uint32_t p : px) {
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 0x30, 2);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 0x70, 2);
+    EXPECT_NEAR(static_cast<int>(p & 255), 0xB0, 2);
+  }
+}
+
+TEST(PictureImages, BadFilesFailQuietly) {
+  support::TempDir dir;
+  const std::string png = support::png_bytes(support::PngKind::Rgba, 3, 2, kWithAlpha);
+  const std::string jpeg = support::jpeg_bytes(8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
+  const struct { const char* name; std::string bytes; } cases[] = {
+      {"empty.png", ""},
+      {"text.png", "not an image at all"},
+      {"cut.png", png.substr(0, png.size() / 2)},
+      {"header.png", png.substr(0, 8)},
+      {"cut.jpg", jpeg.substr(0, 40)},
+  };
+  for (const auto& c : cases) {
+    dir.write(c.name, c.bytes);
+    const std::string n = c.name;
+    EXPECT_EQ(LoadImageToGraph(std::wstring(n.begin(), n.end()).c_str(), 0), -1) << n;
+  }
+  EXPECT_EQ(LoadImageToGraph(L"missing.png", 0), -1);
+  // A good file still loads afterwards.
+  dir.write("good.png", png);
+  EXPECT_GT(LoadImageToGraph(L"good.png", 0), 0);
+}
