@@ -177,7 +177,7 @@ void open_menu_on_cancel() {
       time_limit_on != 0 || scene != kSceneField)
     return;
   game_menu_open = 1;
-  if (sound_slot_at(kMenuOpenSound).handle > 0) sound_play(kMenuOpenSound, 1);
+  sound_play(kMenuOpenSound, 1);  // nothing when the slot holds no sound
 }
 
 void update_sound_and_effects() {

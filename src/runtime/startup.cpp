@@ -23,12 +23,6 @@ constexpr int kListEntries = 64;
 constexpr std::uint32_t kDirectoryBit = 0x4000;
 constexpr int kExitPlatformFailed = 1;
 
-std::wstring widen_ascii(const char* text) {
-  std::wstring out;
-  for (const char* p = text; *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  return out;
-}
-
 void set_world_defaults() {
   init_route_and_inventory_lists();
   frame_table_resize(kFrameCount);
@@ -73,8 +67,8 @@ void setup_display_and_platform() {
   set_use_archives(1);
   set_archive_extension(L"bcx");
   set_archive_priority(0);
-  set_archive_key_string(widen_ascii(NIGHTMOTH_ARCHIVE_KEY).c_str());
-  // LOADER-HOOK-PENDING
+  set_archive_key_string(archive_key_setting().c_str());
+  install_loader_file_access();
   const AppIcon* icon = LoadAppIcon();
   SetWindowTitle(kWindowTitle);
   SetWindowClassIcon(icon);

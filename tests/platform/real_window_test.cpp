@@ -1,6 +1,9 @@
-// The real program under a virtual X server: its window appears with the
-// configured title and size, a second copy opens none and ends at once, and a
-// close request sent to the window ends the process with code 0.
+// The real program under a virtual X server: started in an empty folder its window
+// appears with the configured title and size, it writes "./nightmoth.ini" and
+// keeps running without spinning, a second copy opens no window and ends at once,
+// and a close request sent to the window ends the process with code 0.  Without a
+// display it ends at once with a message and a non-zero code.  In this process, the
+// SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -157,6 +160,24 @@ bool send_close_request(const std::string& display, unsigned long window) {
   return sent;
 }
 
+// Processor time (user and system) a process has used so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+  std::vector<std::string> fields;
+  std::size_t pos = close + 2;
+  while (pos < stat.size() && fields.size() < 13) {
+    std::size_t end = stat.find(' ', pos);
+    if (end == std::string::npos) end = stat.size();
+    fields.push_back(stat.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  if (fields.size() < 13) return -1;
+  return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
+}
+
 // Starts a virtual X server on a free display; returns ":N", or "" on failure.
 std::string start_x_server(std::unique_ptr<Child>* server, const std::string& log) {
   int fds[2];
@@ -214,6 +235,22 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
   EXPECT_EQ(find_windows(display).size(), 1u);
+
+  // Started in an empty folder, it wrote its settings file there.
+  const std::string ini = read_file(dir.path() + "/nightmoth.ini");
+  EXPECT_NE(ini.find("[Display]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ScreenWidth=640"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("CancelButtonX=2"), std::string::npos) << ini;
+
+  // It keeps running, pacing its frames by waiting rather than spinning.
+  const long ticks_before = cpu_ticks(game.pid());
+  const auto wall_before = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(1s);
+  const long ticks_after = cpu_ticks(game.pid());
+  const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+  ASSERT_GE(ticks_before, 0);
+  const double busy = (ticks_after - ticks_before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall_s;
+  EXPECT_LT(busy, 0.5) << "the frame loop should sleep between frames";
 
   int first_status = -1;
   EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";
@@ -295,6 +332,20 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
   SelectBackend(BackendKind::Headless);
   SDL_Quit();
+}
+
+TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  // No X server answers on this display, so the window cannot open.
+  const std::vector<std::string> env = {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + dir.path()};
+  Child game({NIGHTMOTH_GAME_BINARY}, env, log);
+  int status = -1;
+  ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(read_file(log).find("could not be started"), std::string::npos) << read_file(log);
 }
 
 }  // namespace

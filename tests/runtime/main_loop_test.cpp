@@ -15,6 +15,7 @@
 #include "runtime/stand_in_calls.h"
 #include "runtime/startup.h"
 #include "screens/screens_state.h"
+#include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
@@ -294,6 +295,17 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
       {"time limit", 0, 0, 0, 0, 1, false}, {"load screen", 2, 0, 0, 0, 0, false},
       {"save screen", 1, 0, 0, 0, 0, false},
   };
+  support::OggTone tone;
+  tone.frames = 4410;
+  ASSERT_TRUE(support::WriteOggTone(dir.path() + "/open.ogg", tone));
+  ASSERT_GT(sound_load(L"open.wav", 3), 0);
+  const SoundHandle menu_sound = sound_slots[3].handle;
+  auto menu_sound_starts = [&] {
+    int starts = 0;
+    for (const headless::SoundEvent& e : headless::SoundLog())
+      if (e.op == headless::SoundEvent::Start && e.handle == menu_sound) ++starts;
+    return starts;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A fresh press: released for a frame, then pressed.
@@ -305,9 +317,11 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
     player_step_dir = c.step;
     time_limit_on = c.limit;
     headless::KeyAt(headless::Now(), kKeyEscape, true);
+    const int starts_before = menu_sound_starts();
     run(1);
     EXPECT_EQ(input_state.cancel_pressed, 1);
     EXPECT_EQ(game_menu_open, c.opens ? 1 : c.menu);
+    EXPECT_EQ(menu_sound_starts() - starts_before, c.opens ? 1 : 0);
     game_menu_open = 0;
     event_running = 0;
   }
@@ -362,3 +376,72 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   EXPECT_EQ(starts, (std::vector<std::int32_t>{0, 16, 32, 72, 88, 104, 121}));
 }
 
+TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
+  int frame = 0;
+  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  std::vector<std::size_t> presents;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t before = headless::PresentCount();
+    run(1);
+    presents.push_back(headless::PresentCount() - before);
+  }
+  EXPECT_EQ(presents, (std::vector<std::size_t>{2, 0, 2, 0}));
+}
+
+TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
+  struct Case {
+    const char* name;
+    bool drawn;
+    bool quit;
+    std::size_t presents_in_last_frame;
+  };
+  // A close that arrives with the first present ends the frame before the pump; in
+  // a frame that draws nothing the pump brings it.
+  const Case cases[] = {
+      {"drawn frame, close at the present", true, false, 1},
+      {"undrawn frame, close at the pump", false, false, 0},
+      {"pump reports the end", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Reset();
+    InitLibrary();
+    frame_regulator.last_tick = ReadMillisecondClock();
+    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    if (c.quit) {
+      headless::QuitAt(40);
+    } else {
+      headless::CloseRequestAt(40);
+    }
+    std::size_t before = 0;
+    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    EXPECT_EQ(run(10), 0);
+    EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
+    EXPECT_EQ(headless::Now(), 48);
+  }
+  EXPECT_FALSE(dir.exists("nightmoth.ini"));
+}
+
+TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
+  dir.write("chap2/SCRIPT_MAP4.dat", "SCRIPT0,0\r\nmessage\r\nEND_SCRIPT\r\n");
+  dir.write("SCRIPT_MAP4.dat", "outside any chapter\n");
+  chapter_name = L"chap2";
+  current_map = 4;
+  loaded_map = -1;
+  title_request = 1;
+  run(1, true);
+  EXPECT_EQ(script_map_lines, (LineList{L"SCRIPT0,0", L"message", L"END_SCRIPT"}));
+
+  // Without a chapter there is nothing to read.
+  chapter_name.clear();
+  loaded_map = -1;
+  run(1, true);
+  EXPECT_TRUE(script_map_lines.empty());
+
+  // A chapter without the file leaves the list empty.
+  chapter_name = L"chap3";
+  script_map_lines = {L"stale"};
+  loaded_map = -1;
+  run(1, true);
+  EXPECT_TRUE(script_map_lines.empty());
+}

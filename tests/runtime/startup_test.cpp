@@ -94,6 +94,7 @@ TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   dir.write("nightmoth.ini",
             "[Game]\nInactivePause=0\n[Display]\nWindowMode=0\nWindowResize=1\nVerticalSync=1\n"
             "ScreenWidth=0\nKeepAspect=1\n[Sound]\nMusicVolume=-1\n");
+  dir.write("emberlyn.ini", "BGM_vol=90\nfpsmode 1\n");
   headless::CloseRequestAt(50);
   EXPECT_EQ(run_program().exit_code, 0);
   const headless::WindowSetup window = headless::Window();
@@ -102,7 +103,8 @@ TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   EXPECT_TRUE(window.resizable);
   EXPECT_TRUE(window.vsync_wait);
   EXPECT_TRUE(window.run_while_inactive);
-  EXPECT_EQ(music_max_volume, 150000);
+  EXPECT_EQ(fps_mode, 1);
+  EXPECT_EQ(music_max_volume, 90000);
   // A width below 1 means 640.
   EXPECT_EQ(screen_geometry.right, 640);
   EXPECT_EQ(screen_geometry.bottom, 480);
