@@ -38,11 +38,7 @@ struct Picture {
     fill_colour = FillColour{0x10, 0x20, 0x30, 255};
     fill_box(0, 0, 640, 480);
   }
-  std::uint32_t at(int x, int y) const {
-    int w = 0, h = 0;
-    const std::vector<std::uint32_t> px = headless::ReadGraphPixels(handle, &w, &h);
-    return px.at(static_cast<std::size_t>(y) * w + x);
-  }
+  std::uint32_t at(int x, int y) const { return all().at(static_cast<std::size_t>(y) * 640 + x); }
   std::vector<std::uint32_t> all() const {
     int w = 0, h = 0;
     return headless::ReadGraphPixels(handle, &w, &h);
@@ -85,6 +81,7 @@ TEST(SpritesPicture, TransformFlagsOnTheFrame) {
     sprites[5]->flags = c.flags;
     sprite_set_pos(5, 100, 100);
     sprites_draw(5, 1, kDrawOnly);
+    const std::vector<std::uint32_t> px = picture.all();
     for (int y = 96; y < 104; ++y) {
       for (int x = 94; x < 106; ++x) {
         const int u = x - c.left, v = y - c.top;
@@ -92,7 +89,7 @@ TEST(SpritesPicture, TransformFlagsOnTheFrame) {
         if (u >= 0 && u < 4 && v >= 0 && v < 2) {
           expected = source_colour(2 + (c.flip_x ? 3 - u : u), 1 + (c.flip_y ? 1 - v : v));
         }
-        ASSERT_EQ(picture.at(x, y), expected) << "flags " << std::hex << c.flags << std::dec
+        ASSERT_EQ(px[static_cast<std::size_t>(y) * 640 + x], expected) << "flags " << std::hex << c.flags << std::dec
                                               << " at " << x << "," << y;
       }
     }
@@ -189,12 +186,13 @@ TEST(SpritesPicture, FrameWiderThanItsImageIsTiled) {
   EXPECT_EQ(h, 736 + 256);
   EXPECT_EQ(graph_slots[43].width, 256);
   EXPECT_EQ(graph_slots[43].height, 256);
-  for (int y = 0; y < 480; y += 37) {
-    for (int x = 0; x < 640; x += 41) {
-      ASSERT_EQ(picture.at(x, y), source_colour((208 + x) % 256, (96 + y) % 256)) << x << "," << y;
+  const std::vector<std::uint32_t> px = picture.all();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(px[static_cast<std::size_t>(y) * 640 + x], source_colour((208 + x) % 256, (96 + y) % 256))
+          << x << "," << y;
     }
   }
-  EXPECT_EQ(picture.at(639, 479), source_colour((208 + 639) % 256, (96 + 479) % 256));
 
   const GraphHandle tiled = graph_slots[43].handle;
   sprites_draw(8, 1, kDrawStepFades);
