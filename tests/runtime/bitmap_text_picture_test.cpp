@@ -9,6 +9,7 @@
 #include "platform/headless.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -176,8 +177,8 @@ TEST(KanjiFont, SheetAndTableFromTheChapterFolder) {
   table[entry * 4] = 100;
   table[entry * 4 + 1] = 1;          // 356, little-endian
   dir.write("chap2/kanji.dat", table);
-  dir.write("chap2/keep", "");
-  ASSERT_TRUE(headless::WritePng(sheet_pixels(kKanjiTag, 42, 21), 42, 21, dir.path() + "/chap2/kanji.png"));
+  dir.write("chap2/kanji.png",
+            support::png_bytes(support::PngKind::Rgba, 42, 21, sheet_pixels(kKanjiTag, 42, 21)));
   chapter_name = L"chap2";
   EXPECT_TRUE(load_kanji_font());
   EXPECT_EQ(kanji_glyphs[entry], 356);

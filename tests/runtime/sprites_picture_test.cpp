@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 #include "runtime/sprites.h"
 
@@ -230,8 +231,7 @@ TEST(SpritesPicture, FailedTilingKeepsTheImageAndDrawsWhatFits) {
 TEST(SpritesPicture, ImageLoadedFromAPngFile) {
   support::TempDir dir;
   Picture picture;
-  dir.write("chara/keep", "");
-  ASSERT_TRUE(headless::WritePng(coded_pixels(12, 10), 12, 10, dir.path() + "/chara/Girl.png"));
+  dir.write("chara/Girl.png", support::png_bytes(support::PngKind::Rgba, 12, 10, coded_pixels(12, 10)));
   EXPECT_GT(graph_load(7, L"chara\\girl.png"), 0);
   EXPECT_EQ(graph_slots[7].width, 12);
   EXPECT_EQ(graph_slots[7].height, 10);

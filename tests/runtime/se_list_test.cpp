@@ -43,14 +43,6 @@ std::vector<std::wstring> loaded_paths(std::size_t from) {
   return out;
 }
 
-// The last volume given to a handle, or -999 when none was.
-int last_volume(SoundHandle handle) {
-  int v = -999;
-  for (const auto& e : headless::SoundLog())
-    if (e.op == headless::SoundEvent::Volume && e.handle == handle) v = e.a;
-  return v;
-}
-
 }  // namespace
 
 TEST(SeList, BlankLineEndsLoadingAndTheListStaysWhole) {

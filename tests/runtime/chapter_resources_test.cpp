@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/file_ops.h"
 #include "platform/headless.h"
+#include "support/archive_writer.h"
+#include "support/image_files.h"
 #include "runtime/chapter_resources.h"
 #include "runtime/sprites.h"
 #include "support/temp_dir.h"
@@ -23,12 +26,13 @@ const std::vector<std::string> kSystemImages = {
     "effect_hinotama_red.png", "select_line.png", "Window_skip.png", "name_window.png",
 };
 
-void png(const support::TempDir& dir, const std::string& relative, int w, int h,
-         std::uint32_t colour = 0xFF336699) {
-  const std::size_t slash = relative.rfind('/');
-  if (slash != std::string::npos) dir.write(relative.substr(0, slash) + "/.keep", "");
-  ASSERT_TRUE(headless::WritePng(std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, colour), w,
-                                 h, dir.path() + "/" + relative));
+std::string png_file(int w, int h) {
+  return support::png_bytes(support::PngKind::Rgba, w, h,
+                            std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xFF336699));
+}
+
+void png(const support::TempDir& dir, const std::string& relative, int w, int h) {
+  dir.write(relative, png_file(w, h));
 }
 
 void system_graphics(const support::TempDir& dir) {
@@ -206,4 +210,34 @@ TEST(ChapterResources, SecondChapterReplacesWhatItsListReaches) {
   EXPECT_EQ(graph_slots[65].width, 14);
   EXPECT_EQ(graph_slots[66].width, 12);
   EXPECT_EQ(graph_slots[67].width, 13);
+}
+
+TEST(ChapterResources, ChapterAndFacesFromArchives) {
+  support::TempDir dir;
+  enlarged_tables();
+  support::ArchiveWriter chapter;
+  chapter.add_file("chara.lst", "header\r\nhero.bmp\r\n")
+      .add_file("chara/hero.png", png_file(6, 7), true)
+      .add_file("mapchip/A.png", png_file(1, 1))
+      .add_file("mapchip/b.png", png_file(1, 1));
+  chapter.write(dir.path() + "/chap4.bcx");
+  support::ArchiveWriter faces;
+  faces.add_file("cry.png", png_file(1, 1), true).add_file("smile.png", png_file(1, 1));
+  faces.write(dir.path() + "/face.bcx");
+  png(dir, "face/ignored.png", 1, 1);   // the archive stands in for the folder
+  install_loader_file_access();         // images come through the file operations, as at start-up
+
+  chapter_name = L"chap4";
+  load_chapter_resources();
+  EXPECT_EQ(chara_names, (LineList{L"header", L"hero.bmp"}));
+  EXPECT_EQ(graph_slots[65].width, 6);
+  EXPECT_EQ(graph_slots[65].height, 7);
+  EXPECT_EQ(mapchip_folder_exists, 1);
+  ASSERT_GE(mapchip_names.size(), 2u);
+  EXPECT_EQ(mapchip_names[0], L"A.png");
+  EXPECT_EQ(mapchip_names[1], L"b.png");
+  ASSERT_GE(face_names.size(), 3u);
+  EXPECT_EQ(face_names[1], L"cry.png");
+  EXPECT_EQ(face_names[2], L"smile.png");
+  for (const std::wstring& name : face_names) EXPECT_NE(name, L"ignored.png");
 }
