@@ -93,7 +93,8 @@ void ensure_save_folder() {
 
 void WinMain() {
   set_world_defaults();
-  settings = settings_init(new Settings);
+  static Settings record;  // lives as long as the program
+  settings = settings_init(&record);
   settings_load();
   load_extra_settings();
   settings_save();

@@ -66,4 +66,27 @@ TEST(ChapterArchive, ProjectMapAndScriptsLoadFromTheArchive) {
   EXPECT_EQ(script_lines, (LineList{L"se:door", L"END"}));
 }
 
+TEST(ChapterArchive, MapFileOnlyOnDiskBesideTheArchiveIsNotRead) {
+  support::TempDir dir;
+  graph_table_resize(256);
+  support::ArchiveWriter writer;
+  writer.add_file("maplist.lst", "hall\n");
+  dir.write("chapA.bcx", writer.build());
+  // The archive stands in for the folder, so this loose file cannot be opened;
+  // the disk search still finds it, and the load stops there.
+  dir.write("chapA/mapdata/mapdata2.dat",
+            support::MapDataBuilder().layer(support::MapDataBuilder::kGround, 0, 0, 9).bytes());
+
+  chapter_name = L"chapA";
+  shown_map = 2;
+  project_upper_layers[2].value[0][0] = 31;
+  ground_layer.value[0][0] = 5;
+  upper_layer.value[0][0] = 6;
+  map_names = {L"kept"};
+  map_data_read();
+  EXPECT_EQ(ground_layer.value[0][0], 5);
+  EXPECT_EQ(upper_layer.value[0][0], 6);
+  EXPECT_EQ(map_names, LineList{L"kept"});
+}
+
 }  // namespace

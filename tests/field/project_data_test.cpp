@@ -188,14 +188,17 @@ TEST_F(ProjectFile, LoadWithChapterTakesShownMapEventsAndFirstScript) {
   EXPECT_EQ(loaded_map, -2);
 }
 
-TEST_F(ProjectFile, FailedLoadLeavesMapStateAlone) {
+TEST_F(ProjectFile, FailedLoadLeavesMapStateAloneAndStillLoadsSoundList) {
   current_map = 4;
   loaded_map = 4;
   script_map_lines = {L"kept"};
+  dir_.write("chapT/SE/se.lst", "door.ogg\r\nstep.ogg\r\n");
+  se_names.clear();
   load_project();
   EXPECT_EQ(current_map, 4);
   EXPECT_EQ(loaded_map, 4);
   EXPECT_EQ(script_map_lines, LineList{L"kept"});
+  EXPECT_EQ(se_names, (LineList{L"door.ogg", L"step.ogg"}));
 }
 
 }  // namespace

@@ -445,3 +445,51 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
   run(1, true);
   EXPECT_TRUE(script_map_lines.empty());
 }
+
+TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
+  constexpr int kResumedMap = 4;
+  actions["title_screen"] = [] {
+    chapter_name = L"chap1";
+    current_map = 0;
+    map_init_state = -1;
+    loaded_map = -2;
+    suspend_load_request = 1;
+  };
+  actions["suspend_load"] = [] {
+    suspend_restore_count = 2;
+    current_map = kResumedMap;
+    for (int e = 0; e < kEventsPerMap; ++e) {
+      staged_event_states[e] = EventState{};
+      staged_event_states[e].graphic = 100 + e;
+      staged_event_states[e].facing = 3;
+    }
+    rain_on = rain_visible = 1;
+    darkness_mode = 1;
+    light_radius = 800;
+    point_bgm.enabled = 1;
+  };
+  map_settings[kResumedMap].darkness = 1;
+  title_request = 1;
+  run(1);
+  EXPECT_EQ(shown_map, kResumedMap);
+  EXPECT_EQ(suspend_restore_count, 1);
+  run(1);
+  EXPECT_EQ(suspend_restore_count, 0);
+  EXPECT_EQ(rain_on, 1);
+  EXPECT_EQ(rain_visible, 1);
+  EXPECT_EQ(darkness_mode, 1);
+  EXPECT_EQ(light_radius, 800);
+  EXPECT_EQ(point_bgm.enabled, 1);
+  for (int e : {0, 1, 30, 63}) {
+    EXPECT_EQ(event_states[e].graphic, 100 + e) << e;
+    EXPECT_EQ(event_states[e].facing, 3) << e;
+  }
+
+  // The next map entered in the ordinary way switches rain and the positional
+  // music off and takes darkness from its settings.
+  current_map = 5;
+  run(1);
+  EXPECT_EQ(rain_on, 0);
+  EXPECT_EQ(point_bgm.enabled, 0);
+  EXPECT_EQ(darkness_mode, 0);
+}

@@ -112,12 +112,22 @@ TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   EXPECT_NE(dir.read("nightmoth.ini").find("VerticalSync=1"), std::string::npos);
 }
 
-TEST(StartUp, SaveFolderIsLeftAloneWhenItExists) {
-  support::TempDir dir;
-  dir.write("save_data/game_data.dat", "keep");
-  headless::CloseRequestAt(20);
-  EXPECT_EQ(run_program().exit_code, 0);
-  EXPECT_EQ(dir.read("save_data/game_data.dat"), "keep");
+TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
+  {
+    support::TempDir dir;
+    dir.write("save_data/game_data.dat", "keep");
+    headless::CloseRequestAt(20);
+    EXPECT_EQ(run_program().exit_code, 0);
+    EXPECT_EQ(dir.read("save_data/game_data.dat"), "keep");
+  }
+  {
+    support::TempDir dir;
+    dir.write("save_data.bcx", "an archive stands in for the folder");
+    headless::Reset();
+    headless::CloseRequestAt(20);
+    EXPECT_EQ(run_program().exit_code, 0);
+    EXPECT_FALSE(dir.exists("save_data"));
+  }
 }
 
 TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
