@@ -67,8 +67,9 @@ bool mixer_copy_pcm(SoundHandle handle, std::vector<std::int16_t>* out);
 int mixer_rate();
 void mixer_set_rate(int rate);         // keeps every voice at its place in its sound
 // Mixes the next frames into out (kMixChannels interleaved), or, with a null out, only
-// moves the plays on.  Plays that run out are added to ends when it is given.
-void mixer_pull(std::int16_t* out, int frames, std::vector<PlayEnd>* ends);
+// moves the plays on (any number of frames, in time independent of it).  Plays that
+// run out are added to ends when it is given.
+void mixer_pull(std::int16_t* out, std::int64_t frames, std::vector<PlayEnd>* ends);
 std::int64_t mixer_frames_pulled();    // output frames since the start
 
 // ---- driving the mixer (audio_drive.cpp)
