@@ -113,6 +113,22 @@ TEST_F(MapData, PlacementsLayersAndMapNames) {
   EXPECT_EQ(map_names, (LineList{L"広間", L"", L"庭"}));
 }
 
+TEST_F(MapData, ExtremePlacementValuesWrapInsteadOfOverflowing) {
+  constexpr std::int32_t kMax = 0x7fffffff;
+  constexpr std::int32_t kMin = -kMax - 1;
+  write_map(MapDataBuilder().place(10, kMax, kMin, kMin, kMax));
+  map_data_read();
+  EXPECT_EQ(project_event_start[kMap * 64 + 10].x, -32);
+  EXPECT_EQ(project_event_start[kMap * 64 + 10].y, 0);
+  EXPECT_EQ(event_sizes[kMap * 64 + 10].w, kMax);
+  EXPECT_EQ(event_sizes[kMap * 64 + 10].h, kMax - 1);
+
+  event_enabled[10] = 1;
+  event_pos[10] = {kMax, kMax};
+  EXPECT_EQ(find_event_at_tile(kMax / 32, kMax / 32), 10);
+  EXPECT_EQ(find_event_at_tile(0, 0), 0);
+}
+
 struct PartsCase {
   const char* what;
   std::wstring name;
