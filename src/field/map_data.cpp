@@ -12,6 +12,7 @@
 #include "field/map_fixups.h"
 #include "platform/platform.h"
 #include "runtime/chapter_resources.h"
+#include "runtime/data_names.h"
 #include "runtime/runtime_state.h"
 #include "runtime/sprites.h"
 #include "runtime/text.h"
@@ -101,6 +102,11 @@ bool names_several_parts(const std::wstring& name) {
 }
 
 void load_chip_set(const std::wstring& name) {
+  // The name comes from the map file: it may not lead out of the map-chip folder.
+  if (!data_name_is_safe(name)) {
+    debug_log(wformat(L"map_data_read(): Chip-set name \"%s\" refused", name.c_str()));
+    return;
+  }
   const std::vector<std::wstring> parts = chip_set_parts(name, mapchip_names);
   const bool single = !names_several_parts(name);
   for (std::size_t i = 0; i < parts.size(); ++i) {

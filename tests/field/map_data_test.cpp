@@ -228,6 +228,19 @@ TEST_F(MapData, ChipSetNameIsReadWithinItsOwnBytes) {
                                        std::wstring(name.begin(), name.end()) + L".ata\"\n");
 }
 
+TEST_F(MapData, ChipSetNameCannotLeaveTheMapChipFolder) {
+  for (const char* name : {"../house.png", "/house.png", "c:house.png", "..\\house.png"}) {
+    debug_.restart();
+    write_map(MapDataBuilder().chip_set(name));
+    dir_.write("chapM/house.png.ata", support::chip_attribute_file({4}, 1024));
+    dir_.write("house.png.ata", support::chip_attribute_file({4}, 1024));
+    chip_attributes[0] = 0;
+    map_data_read();
+    EXPECT_EQ(chip_attributes[0], 0) << name;
+    EXPECT_NE(new_debug_text().find(L"refused"), std::wstring::npos) << name;
+  }
+}
+
 TEST_F(MapData, MissingMapFileBlanksGroundAndKeepsTheRest) {
   project_upper_layers[kMap].value[2][3] = 44;
   project_ground_layers[kMap].value[2][3] = 45;
