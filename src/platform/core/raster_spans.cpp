@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NIGHTMOTH_HAVE_AVX2_KERNELS 1
+#endif
 
 namespace raster {
 namespace {
@@ -79,6 +83,83 @@ inline __m128i over4(__m128i d, __m128i s) {
 }
 #endif
 
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+// The same arithmetic eight pixels at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) inline __m256i mul_lanes8(__m256i v16, __m256i m16) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(v16, m16), _mm256_set1_epi16(0x80));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
+}
+
+__attribute__((target("avx2"))) inline __m256i mul_const8(__m256i v, __m256i m16) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = mul_lanes8(_mm256_unpacklo_epi8(v, zero), m16);
+  const __m256i hi = mul_lanes8(_mm256_unpackhi_epi8(v, zero), m16);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+__attribute__((target("avx2"))) inline __m256i alpha_lanes8(__m256i v16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+__attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i ff = _mm256_set1_epi16(0xFF);
+  const __m256i ia_lo = _mm256_xor_si256(alpha_lanes8(_mm256_unpacklo_epi8(s, zero)), ff);
+  const __m256i ia_hi = _mm256_xor_si256(alpha_lanes8(_mm256_unpackhi_epi8(s, zero)), ff);
+  const __m256i lo = mul_lanes8(_mm256_unpacklo_epi8(d, zero), ia_lo);
+  const __m256i hi = mul_lanes8(_mm256_unpackhi_epi8(d, zero), ia_hi);
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+// Blends whole groups of eight; returns how many pixels it did.
+__attribute__((target("avx2"))) int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
+                                                     int n, const BlendSpec& b) {
+  const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i m16 = _mm256_set1_epi16(static_cast<short>(b.param));
+  const __m256i or_mask = b.opaque ? alpha_bits : _mm256_setzero_si256();
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const bool scale = b.param != 255;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
+    if (scale) sv = mul_const8(sv, m16);
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    switch (b.op) {
+      case SpanOp::Over: {
+        const __m256i a = _mm256_and_si256(sv, alpha_bits);
+        const __m256i solid = _mm256_cmpeq_epi32(a, alpha_bits);
+        if (_mm256_movemask_epi8(solid) == -1) {
+          _mm256_storeu_si256(dp, sv);
+          break;
+        }
+        const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+        if (_mm256_movemask_epi8(_mm256_or_si256(solid, clear)) == -1) {
+          // Only opaque and transparent pixels (a transparent premultiplied pixel
+          // is 0): each is either the source or the destination as it was.
+          _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), sv, solid));
+          break;
+        }
+        _mm256_storeu_si256(dp, over8(_mm256_loadu_si256(dp), sv));
+        break;
+      }
+      case SpanOp::Add:
+        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
+        break;
+      case SpanOp::Sub:
+        _mm256_storeu_si256(dp, _mm256_subs_epu8(_mm256_loadu_si256(dp), _mm256_and_si256(sv, rgb)));
+        break;
+    }
+  }
+  return i;
+}
+
+bool cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
@@ -102,6 +183,9 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
     for (; i < n; ++i) d[i] |= 0xFF000000u;
     return;
   }
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  if (n >= 8 && cpu_has_avx2()) i = blend_span_avx2(d, s, n, b);
+#endif
 #if defined(__SSE2__)
   const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i m16 = _mm_set1_epi16(static_cast<short>(b.param));
