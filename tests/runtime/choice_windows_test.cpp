@@ -6,13 +6,12 @@
 #include "field/field_state.h"
 #include "runtime/choice_windows.h"
 #include "runtime/sprites.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
 void window_frames() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
+  support::enlarge_sprite_tables();
   for (int f : {40, 41, 42, 43, 44, 45, 58, 59, 7, 510, 511, 512}) frames[f].graph_slot = 40;
 }
 
