@@ -150,6 +150,10 @@ TEST(SeList, BadNamesAreSkippedAndLeadingSpaceStops) {
   chapter_name = L"chap9";
   EXPECT_FALSE(load_se_list());
   EXPECT_TRUE(se_names.empty());
+  dir.write("SE/se.lst", "door.wav\n");      // what an empty chapter name would reach
+  chapter_name.clear();
+  EXPECT_FALSE(load_se_list());
+  EXPECT_TRUE(se_names.empty());
 }
 
 TEST(SeList, LongListStopsBeforeTheMusicSlot) {
