@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/file_ops.h"
 #include "field/event_pages.h"
 #include "field/field.h"
 #include "field/field_state.h"
@@ -85,6 +86,7 @@ void BM_MapEnter(benchmark::State& state) {
   graph_table_resize(256);  // as at start-up
   frame_table_resize(1024);
   sprite_table_resize(1024);
+  install_loader_file_access();  // images read through the file operations, as in the game
   write_chapter(dir);
   chapter_name = L"chapB";
   load_project();

@@ -37,6 +37,10 @@ void DirectPadRemovedAt(std::int32_t ms, int pad);
 void ActiveAt(std::int32_t ms, bool active);
 void CloseRequestAt(std::int32_t ms);             // the user closes the window
 void QuitAt(std::int32_t ms);                     // the message pump reports the end
+// The same by frame: `action` runs at the first pump point once PresentCount() has
+// reached `presents`; events it scripts for the current time or earlier apply at
+// once.  E.g. AtPresent(5, [] { KeyAt(Now(), 28, true); }).
+void AtPresent(std::size_t presents, std::function<void()> action);
 void SetOtherInstanceRunning(bool running);       // single-instance lock already held
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
 std::int32_t BlockedMs();                         // time spent blocked while inactive

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "archive/file_ops.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "platform/headless.h"
@@ -10,6 +11,7 @@
 #include "runtime/sprites.h"
 #include "support/archive_writer.h"
 #include "support/field_data_builders.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,11 +38,14 @@ TEST(ChapterArchive, ProjectMapAndScriptsLoadFromTheArchive) {
       .add_file("SCRIPT_MAP0.dat", "SCRIPT7,0\r\nse:door\r\nEND_SCRIPT\r\n")
       .add_file("mapdata/mapdata0.dat", map.bytes(), true)
       .add_file("mapchip/house.png.ata", support::chip_attribute_file({0, 1, 1}, 1024))
+      .add_file("mapchip/house.png", support::png_bytes(support::PngKind::Rgba, 32, 16,
+                                                        support::unique_pixels(32, 16)))
       .add_file("maplist.lst", support::sjis_lines({L"玄関"}));
   dir.write("chapA.bcx", writer.build());
   // A loose folder of the same name is not looked at.
   dir.write("chapA/maplist.lst", "loose\n");
 
+  install_loader_file_access();  // images come through the archive too, as after start-up
   chapter_name = L"chapA";
   shown_map = 0;
   load_project();
@@ -59,6 +64,9 @@ TEST(ChapterArchive, ProjectMapAndScriptsLoadFromTheArchive) {
   EXPECT_EQ(map_names, LineList{L"玄関"});
   EXPECT_EQ(ground_layer.value[1][1], 12);
   EXPECT_EQ(chip_attributes[1], 1);
+  EXPECT_EQ(mapchip_names, (LineList{L"house.png", L""}));  // listed from the archive at load_project
+  EXPECT_GT(graph_slots[190].handle, 0);
+  EXPECT_EQ(graph_slots[190].width, 32);
   EXPECT_EQ(event_states[7].graphic, 65);
   EXPECT_EQ(event_pos[7].x, 64);
   EXPECT_EQ(find_event_at_tile(2, 3), 7);

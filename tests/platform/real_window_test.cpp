@@ -2,7 +2,8 @@
 // appears with the configured title and size, it writes "./nightmoth.ini" and
 // keeps running without spinning, a second copy opens no window and ends at once,
 // and a close request sent to the window ends the process with code 0.  Without a
-// display it ends at once with a message and a non-zero code.
+// display it ends at once with a message and a non-zero code.  In this process, the
+// SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
 
@@ -151,6 +154,80 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
+}
+
+// Handles window events (as the program's waits do) until `done` holds.
+template <typename Done>
+bool pump_until(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    WaitMilliseconds(10);
+  }
+  return true;
+}
+
+std::string root_window_id(const std::string& display) {
+  std::string info = run("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
+  size_t at = info.find("Window id: ");
+  if (at == std::string::npos) return "";
+  at += 11;
+  return info.substr(at, info.find(' ', at) - at);
+}
+
+TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
+  ASSERT_TRUE(on_path("xwininfo")) << "xwininfo is needed with Xvfb";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<Child> server;
+  const std::string display = start_x_server(&server, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  const std::string x = "DISPLAY=" + display + " ";
+
+  SelectBackend(BackendKind::Sdl);
+  SetMainWindowTitle(L"Nightmoth (Ver.Apr 26 2016)");
+  SetRunWhileInactive(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(pump_until([&] { return !(windows = find_windows(display)).empty(); }));
+  const std::string window = std::to_string(windows[0]);
+  run(x + "xdotool windowfocus --sync " + window);
+  ASSERT_TRUE(pump_until([] { return IsWindowActive() == 1; }));
+
+  struct KeyCase {
+    const char* keysym;
+    int dik;
+  } keys[] = {{"Return", 28}, {"Left", 203}, {"KP_Enter", 156}, {"z", 44}, {"Escape", 1}, {"KP_4", 75}};
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(k.keysym);
+    run(x + "xdotool keydown " + k.keysym);
+    EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) != 0; }));
+    run(x + "xdotool keyup " + k.keysym);
+    EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) == 0; }));
+  }
+
+  // Focus elsewhere: running while inactive reads no keys.
+  const std::string root = root_window_id(display);
+  ASSERT_FALSE(root.empty());
+  run(x + "xdotool windowfocus " + root);
+  ASSERT_TRUE(pump_until([] { return IsWindowActive() == 0; }));
+  EXPECT_EQ(IsKeyDown(28), 0);
+
+  // Not running while inactive: an input read waits until the window has focus again.
+  SetRunWhileInactive(0);
+  Child refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
+  EXPECT_EQ(IsKeyDown(28), 0);
+  EXPECT_EQ(IsWindowActive(), 1);
+
+  ASSERT_TRUE(send_close_request(display, windows[0]));
+  EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
+  SelectBackend(BackendKind::Headless);
+  SDL_Quit();
 }
 
 TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "support/archive_writer.h"
 #include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "runtime/chapter_resources.h"
 #include "runtime/sprites.h"
 #include "support/temp_dir.h"
@@ -42,12 +43,6 @@ void system_graphics(const support::TempDir& dir) {
   png(dir, "system_graphic/rain.png", 256, 256);
 }
 
-void enlarged_tables() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
-}
-
 struct Rect {
   int slot, x, y, w, h;
   bool operator==(const Rect&) const = default;
@@ -62,7 +57,7 @@ Rect rect_of(int frame) {
 TEST(ChapterResources, FixedSlotsAndTheirFrames) {
   support::TempDir dir;
   system_graphics(dir);
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   chapter_name = L"chap1";
   pen_x = 9;
   pen_y = 9;
@@ -111,7 +106,7 @@ TEST(ChapterResources, FixedSlotsAndTheirFrames) {
 
 TEST(ChapterResources, MissingImagesLeaveSlotsEmptyAndFramesAsTheyWere) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   frames[47] = SpriteFrame{43, 1, 2, 3, 4};
   frames[6] = SpriteFrame{4, 5, 6, 7, 8};
   graph_slots[43] = GraphSlot{0, 0, 0};
@@ -127,7 +122,7 @@ TEST(ChapterResources, MissingImagesLeaveSlotsEmptyAndFramesAsTheyWere) {
 
 TEST(ChapterResources, CharacterListLoadsFromEntryOne) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   dir.write("chap1/chara.lst", "header.png\r\nhero.bmp\r\nnodot\r\n../../escape.png\r\n"
                                "/abs.png\r\nC:evil.png\r\nsub/girl.png\r\n");
   png(dir, "chap1/chara/hero.png", 6, 7);
@@ -149,7 +144,7 @@ TEST(ChapterResources, CharacterListLoadsFromEntryOne) {
 
 TEST(ChapterResources, LongCharacterListStopsBeforeTheChipSetSlots) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   std::string list = "header\n";
   for (int i = 1; i <= 200; ++i) list += "c.png\n";
   dir.write("chap1/chara.lst", list);
@@ -165,7 +160,7 @@ TEST(ChapterResources, LongCharacterListStopsBeforeTheChipSetSlots) {
 
 TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   png(dir, "face/Girl_b.png", 1, 1);
   png(dir, "face/boy_a.png", 1, 1);
   dir.write("face/notes.txt", "x");
@@ -196,7 +191,7 @@ TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
 
 TEST(ChapterResources, SecondChapterReplacesWhatItsListReaches) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   dir.write("chap1/chara.lst", "h\na.png\nb.png\nc.png\n");
   dir.write("chap2/chara.lst", "h\nd.png\n");
   png(dir, "chap1/chara/a.png", 11, 1);
@@ -214,7 +209,7 @@ TEST(ChapterResources, SecondChapterReplacesWhatItsListReaches) {
 
 TEST(ChapterResources, ChapterAndFacesFromArchives) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   support::ArchiveWriter chapter;
   chapter.add_file("chara.lst", "header\r\nhero.bmp\r\n")
       .add_file("chara/hero.png", png_file(6, 7), true)

@@ -73,9 +73,19 @@ int open_window() {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (g_request.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!g_request.windowed) flags |= SDL_WINDOW_FULLSCREEN;
-  g_window = SDL_CreateWindow(plat_internal::to_utf8(shown_title()).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, plat_internal::screen_width(),
-                              plat_internal::screen_height(), flags);
+  // A window made for OpenGL from the start: an accelerated renderer would
+  // otherwise replace the window by a new one as it starts.
+  const bool gl = SDL_GL_LoadLibrary(nullptr) == 0;
+  const std::string title = plat_internal::to_utf8(shown_title());
+  if (gl) {
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                plat_internal::screen_width(), plat_internal::screen_height(),
+                                flags | SDL_WINDOW_OPENGL);
+  }
+  if (!g_window) {
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                plat_internal::screen_width(), plat_internal::screen_height(), flags);
+  }
   if (!g_window) {
     report("window creation failed");
     g_status.closed_by_library = true;
