@@ -168,7 +168,7 @@ bool pump_until(Done done) {
 }
 
 std::string root_window_id(const std::string& display) {
-  std::string info = run("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
+  std::string info = support::run_command("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
   size_t at = info.find("Window id: ");
   if (at == std::string::npos) return "";
   at += 11;
@@ -176,13 +176,13 @@ std::string root_window_id(const std::string& display) {
 }
 
 TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
-  ASSERT_TRUE(on_path("xwininfo")) << "xwininfo is needed with Xvfb";
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
+  ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
   support::TempDir dir;
   const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<Child> server;
-  const std::string display = start_x_server(&server, log);
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
   ASSERT_FALSE(display.empty()) << read_file(log);
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -196,7 +196,7 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   std::vector<unsigned long> windows;
   ASSERT_TRUE(pump_until([&] { return !(windows = find_windows(display)).empty(); }));
   const std::string window = std::to_string(windows[0]);
-  run(x + "xdotool windowfocus --sync " + window);
+  support::run_command(x + "xdotool windowfocus --sync " + window);
   ASSERT_TRUE(pump_until([] { return IsWindowActive() == 1; }));
 
   struct KeyCase {
@@ -205,22 +205,22 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   } keys[] = {{"Return", 28}, {"Left", 203}, {"KP_Enter", 156}, {"z", 44}, {"Escape", 1}, {"KP_4", 75}};
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(k.keysym);
-    run(x + "xdotool keydown " + k.keysym);
+    support::run_command(x + "xdotool keydown " + k.keysym);
     EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) != 0; }));
-    run(x + "xdotool keyup " + k.keysym);
+    support::run_command(x + "xdotool keyup " + k.keysym);
     EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) == 0; }));
   }
 
   // Focus elsewhere: running while inactive reads no keys.
   const std::string root = root_window_id(display);
   ASSERT_FALSE(root.empty());
-  run(x + "xdotool windowfocus " + root);
+  support::run_command(x + "xdotool windowfocus " + root);
   ASSERT_TRUE(pump_until([] { return IsWindowActive() == 0; }));
   EXPECT_EQ(IsKeyDown(28), 0);
 
   // Not running while inactive: an input read waits until the window has focus again.
   SetRunWhileInactive(0);
-  Child refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
+  support::ChildProcess refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
   EXPECT_EQ(IsKeyDown(28), 0);
   EXPECT_EQ(IsWindowActive(), 1);
 
