@@ -5,9 +5,6 @@
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_display.h"
 
 // Last: the X11 header defines short macro names (None, Bool, Status ...).
 #include <X11/Xlib.h>
@@ -32,66 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
-const char* const kTitle = "Nightmoth (Ver.Apr 26 2016)";
-
-bool on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A child process, ended (if still running) when the object goes.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-        const std::string& log_path, int keep_fd = -1) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    for (const std::string& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
-    int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (log >= 0) {
-      dup2(log, 1);
-      dup2(log, 2);
-    }
-    if (keep_fd >= 0) fcntl(keep_fd, F_SETFD, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  pid_t pid() const { return pid_; }
-  // Waits for the end; false when it did not end in time.  *status as waitpid gives it.
-  bool wait_end(std::chrono::milliseconds patience, int* status) {
-    auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-      if (waitpid(pid_, status, WNOHANG) == pid_) {
-        reaped_ = true;
-        return true;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-};
 
 std::string read_file(const std::string& path) {
   std::string text;
@@ -104,31 +42,9 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
-// Output of a shell command.
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// Window ids (decimal) of windows titled exactly kTitle.
+// Window ids of the windows titled exactly as the program titles its window.
 std::vector<unsigned long> find_windows(const std::string& display) {
-  std::string ids = run("DISPLAY=" + display +
-                        " xdotool search --name '^Nightmoth \\(Ver\\.Apr 26 2016\\)$' 2>/dev/null");
-  std::vector<unsigned long> found;
-  for (char* p = ids.data(); *p;) {
-    char* end = nullptr;
-    unsigned long id = std::strtoul(p, &end, 10);
-    if (end == p) break;
-    found.push_back(id);
-    p = end;
-  }
-  return found;
+  return support::find_windows(display, "^Nightmoth \\(Ver\\.Apr 26 2016\\)$");
 }
 
 // Asks the window to close the way a window manager's close button does: a
@@ -178,43 +94,19 @@ long cpu_ticks(pid_t pid) {
   return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
 }
 
-// Starts a virtual X server on a free display; returns ":N", or "" on failure.
-std::string start_x_server(std::unique_ptr<Child>* server, const std::string& log) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-  *server = std::make_unique<Child>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"},
-      std::vector<std::string>{}, log, fds[1]);
-  close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 100) >= 0) {
-    if (!(p.revents & (POLLIN | POLLHUP))) continue;
-    char c;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  return number.empty() ? "" : ":" + number;
-}
-
 TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
   support::TempDir dir;
   const std::string log = dir.path() + "/run.log";
 
-  std::unique_ptr<Child> server;
-  const std::string display = start_x_server(&server, log);
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
   ASSERT_FALSE(display.empty()) << read_file(log);
 
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                         "XDG_RUNTIME_DIR=" + dir.path()};
-  Child game({NIGHTMOTH_GAME_BINARY}, env, log);
+  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
 
   std::vector<unsigned long> windows;
   auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -225,12 +117,12 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_EQ(windows.size(), 1u) << read_file(log);
   const unsigned long window = windows[0];
 
-  std::string geometry = run("DISPLAY=" + display + " xdotool getwindowgeometry " +
+  std::string geometry = support::run_command("DISPLAY=" + display + " xdotool getwindowgeometry " +
                              std::to_string(window) + " 2>&1");
   EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
 
   // A second copy started now opens no window and ends on its first frame.
-  Child second({NIGHTMOTH_GAME_BINARY}, env, log);
+  support::ChildProcess second({NIGHTMOTH_GAME_BINARY}, env, log);
   int status = -1;
   ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
@@ -272,7 +164,7 @@ bool pump_until(Done done) {
 }
 
 std::string root_window_id(const std::string& display) {
-  std::string info = run("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
+  std::string info = support::run_command("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
   size_t at = info.find("Window id: ");
   if (at == std::string::npos) return "";
   at += 11;
@@ -280,13 +172,13 @@ std::string root_window_id(const std::string& display) {
 }
 
 TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
-  ASSERT_TRUE(on_path("xwininfo")) << "xwininfo is needed with Xvfb";
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
+  ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
   support::TempDir dir;
   const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<Child> server;
-  const std::string display = start_x_server(&server, log);
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
   ASSERT_FALSE(display.empty()) << read_file(log);
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -300,7 +192,7 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   std::vector<unsigned long> windows;
   ASSERT_TRUE(pump_until([&] { return !(windows = find_windows(display)).empty(); }));
   const std::string window = std::to_string(windows[0]);
-  run(x + "xdotool windowfocus --sync " + window);
+  support::run_command(x + "xdotool windowfocus --sync " + window);
   ASSERT_TRUE(pump_until([] { return IsWindowActive() == 1; }));
 
   struct KeyCase {
@@ -309,22 +201,22 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   } keys[] = {{"Return", 28}, {"Left", 203}, {"KP_Enter", 156}, {"z", 44}, {"Escape", 1}, {"KP_4", 75}};
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(k.keysym);
-    run(x + "xdotool keydown " + k.keysym);
+    support::run_command(x + "xdotool keydown " + k.keysym);
     EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) != 0; }));
-    run(x + "xdotool keyup " + k.keysym);
+    support::run_command(x + "xdotool keyup " + k.keysym);
     EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) == 0; }));
   }
 
   // Focus elsewhere: running while inactive reads no keys.
   const std::string root = root_window_id(display);
   ASSERT_FALSE(root.empty());
-  run(x + "xdotool windowfocus " + root);
+  support::run_command(x + "xdotool windowfocus " + root);
   ASSERT_TRUE(pump_until([] { return IsWindowActive() == 0; }));
   EXPECT_EQ(IsKeyDown(28), 0);
 
   // Not running while inactive: an input read waits until the window has focus again.
   SetRunWhileInactive(0);
-  Child refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
+  support::ChildProcess refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
   EXPECT_EQ(IsKeyDown(28), 0);
   EXPECT_EQ(IsWindowActive(), 1);
 
@@ -340,7 +232,7 @@ TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {
   // No X server answers on this display, so the window cannot open.
   const std::vector<std::string> env = {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                         "XDG_RUNTIME_DIR=" + dir.path()};
-  Child game({NIGHTMOTH_GAME_BINARY}, env, log);
+  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
   int status = -1;
   ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
   ASSERT_TRUE(WIFEXITED(status)) << status;
