@@ -2,6 +2,7 @@
 // every sprite through a sub-image made and freed around one rotated/scaled draw.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -95,7 +96,10 @@ void BM_HeavyFieldFrame(benchmark::State& state) {
   for (auto _ : state) draw_heavy_frame(s);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_HeavyFieldFrame)->Unit(benchmark::kMillisecond);
+// On a shared machine the other processes only ever add time: with
+// --benchmark_repetitions the "min" row is the figure to read.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_HeavyFieldFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The headless present of the picture into a full-HD back buffer (tests only; the
 // SDL back end hands this stretch to the GPU).

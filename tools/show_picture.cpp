@@ -9,22 +9,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-
-namespace {
-
-struct Rect { int left, top, right, bottom; };
-
-Rect kept_aspect(int width, int height) {
-  const int g = height * 4 / 3;
-  if (g <= width) {
-    const int left = (width - g) / 2;
-    return {left, 0, width - left, height};
-  }
-  const int top = (height - width * 3 / 4) / 2;
-  return {0, top, width, height - top};
-}
-
-}  // namespace
+#include "runtime/display.h"
 
 int main(int argc, char** argv) {
   const int width = argc > 1 ? std::atoi(argv[1]) : 960;
@@ -45,7 +30,7 @@ int main(int argc, char** argv) {
   DrawRectangle(0, 240, 320, 480, PackColor(0, 0, 200), 1);
   DrawRectangle(320, 240, 640, 480, PackColor(200, 200, 200), 1);
 
-  const Rect r = kept_aspect(width, height);
+  const ScreenGeometry r = compute_screen_geometry(width, height, true);
   const std::int32_t end = ReadMillisecondClock() + seconds * 1000;
   while (ReadMillisecondClock() < end) {
     SelectDrawTarget(kBackBuffer);

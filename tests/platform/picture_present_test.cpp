@@ -8,23 +8,15 @@
 #include "platform/core/internal.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "runtime/display.h"
 #include "support/image_files.h"
 
 namespace {
 
-struct Rect { int left, top, right, bottom; };
+using Rect = ScreenGeometry;
 
-// Where the game puts its picture on a width x height back buffer.
 Rect picture_rect(int width, int height, bool keep_aspect) {
-  if (!keep_aspect) return {0, 0, width, height};
-  const int g = height * 4 / 3;
-  if (g <= width) {
-    const int left = (width - g) / 2;
-    return {left, 0, width - left, height};
-  }
-  const int k = width * 3 / 4;
-  const int top = (height - k) / 2;
-  return {0, top, width, height - top};
+  return compute_screen_geometry(width, height, keep_aspect);
 }
 
 // The game's present: clear with the bar colour, stretch the picture, present.

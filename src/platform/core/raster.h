@@ -69,6 +69,10 @@ bool blend_spec(int mode, int param, bool transparent, BlendSpec* out);
 
 // d[i] = d[i] (op) s[i] for n pixels.
 void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& b);
+// blend_span over `rows` rows, stepping each pointer by its stride (in pixels; a
+// source stride of 0 blends the same source row into every row).
+void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b);
 
 // Draws src into dst through the geometry with the sampling filter and blend.
 void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, int filter,

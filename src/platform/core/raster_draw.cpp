@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -21,28 +22,12 @@
 namespace raster {
 namespace {
 
+constexpr int kPrefetchLines = 96;
+
 struct Range {
   int first = 0, last = -1;   // inclusive, relative to the map origin
   bool empty() const { return last < first; }
 };
-
-// The destination columns (row 0 of the map) or rows (row 1) whose centre samples
-// inside [0, limit) along one axis, for a map on which that axis depends on
-// `along_x` only.  The sample index is monotonic, so the range is contiguous.
-// On such an axis the coordinate moves by exactly one coefficient per pixel.
-Range covered(const FixedAffine& t, int row, bool along_x, int count, int limit) {
-  Range r;
-  std::int64_t coord = fixed_coord(t, row, 0, 0);
-  const std::int64_t step = t.m[row][along_x ? 0 : 1];
-  for (int k = 0; k < count; ++k, coord += step) {
-    const std::int64_t i = nearest_index(coord);
-    if (i >= 0 && i < limit) {
-      if (r.empty()) r.first = k;
-      r.last = k;
-    }
-  }
-  return r;
-}
 
 bool on_pixel_centres(const FixedAffine& t, int row, int coef) {
   const std::int32_t step = t.m[row][coef];
@@ -86,27 +71,46 @@ void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t,
     if (k > 0 && ix[k] != ix[k - 1] + 1) contiguous = false;
     if (ix[k] != ix[0] + k / 2) doubled = false;   // each source pixel twice
   }
+  thread_local std::vector<int> iy;
+  const int m = rows.last - rows.first + 1;
+  iy.resize(static_cast<std::size_t>(m));
+  std::int64_t v = fixed_coord(t, 1, 0, rows.first);
+  for (int k = 0; k < m; ++k, v += t.m[1][1]) iy[k] = static_cast<int>(nearest_index(v));
+  // Small draws (chips, glyphs) read a few short rows scattered over a sheet: ask
+  // for all of them at once so that their cache misses overlap.
+  const int lo = std::min(ix[0], ix[n - 1]), span_bytes = (std::abs(ix[n - 1] - ix[0]) + 1) * 4;
+  if (m * ((span_bytes + 63) / 64) <= kPrefetchLines) {
+    for (int k = 0; k < m; ++k) {
+      const char* p = reinterpret_cast<const char*>(src.row(iy[k]) + lo);
+      for (int off = 0; off < span_bytes; off += 64) __builtin_prefetch(p + off);
+    }
+  }
   auto& row = scratch_row();
   if (!contiguous) row.resize(static_cast<std::size_t>(n));
-  int gathered_y = -1;
-  std::int64_t v = fixed_coord(t, 1, 0, rows.first);
-  for (int k = rows.first; k <= rows.last; ++k, v += t.m[1][1]) {
-    const int sy = static_cast<int>(nearest_index(v));
-    const std::uint32_t* srow = src.row(sy);
-    std::uint32_t* drow = dst.row(t.origin_y + k) + t.origin_x + cols.first;
-    if (contiguous) {
-      blend_span(drow, srow + ix[0], n, b);
+  std::uint32_t* dbase = dst.row(t.origin_y + rows.first) + t.origin_x + cols.first;
+  for (int k = 0; k < m;) {
+    // A run of rows showing the same source row, or (unscaled) successive ones.
+    int same = 1, next = 1;
+    while (k + same < m && iy[k + same] == iy[k]) ++same;
+    while (contiguous && k + next < m && iy[k + next] == iy[k] + next) ++next;
+    const std::uint32_t* srow = src.row(iy[k]);
+    std::uint32_t* drow = dbase + static_cast<std::ptrdiff_t>(k) * dst.stride;
+    if (contiguous && next > same) {
+      blend_rows(drow, dst.stride, srow + ix[0], src.stride, n, next, b);
+      k += next;
       continue;
     }
-    if (sy != gathered_y) {
+    const std::uint32_t* from = srow + ix[0];
+    if (!contiguous) {
       if (doubled) {
-        double_pixels(row.data(), srow + ix[0], n);
+        double_pixels(row.data(), from, n);
       } else {
         for (int c = 0; c < n; ++c) row[c] = srow[ix[c]];
       }
-      gathered_y = sy;
+      from = row.data();
     }
-    blend_span(drow, row.data(), n, b);
+    blend_rows(drow, dst.stride, from, 0, n, same, b);
+    k += same;
   }
 }
 
@@ -167,6 +171,16 @@ void linear_span(std::int64_t a, std::int64_t d, std::int64_t limit, int count, 
   }
   *first = static_cast<int>(std::max<std::int64_t>(lo, *first));
   *last = static_cast<int>(std::min<std::int64_t>(hi, *last));
+}
+
+// The destination columns (row 0 of the map) or rows (row 1) whose centre samples
+// inside [0, limit) along one axis, for a map on which that axis depends on
+// `along_x` only: the sample index is linear there, so the range is one run.
+Range covered(const FixedAffine& t, int row, bool along_x, int count, int limit) {
+  Range r{0, count - 1};
+  linear_span(fixed_coord(t, row, 0, 0) - kFixedEpsilon, t.m[row][along_x ? 0 : 1],
+              static_cast<std::int64_t>(limit) * kFixedOne, count, &r.first, &r.last);
+  return r;
 }
 
 // Fetches n nearest samples starting at (u, v), stepping (du, dv); every sample

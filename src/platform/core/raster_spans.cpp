@@ -113,7 +113,7 @@ __attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
 }
 
 // Blends whole groups of eight; returns how many pixels it did.
-__attribute__((target("avx2"))) int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
+__attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
                                                      int n, const BlendSpec& b) {
   const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i m16 = _mm256_set1_epi16(static_cast<short>(b.param));
@@ -154,6 +154,27 @@ __attribute__((target("avx2"))) int blend_span_avx2(std::uint32_t* d, const std:
   return i;
 }
 
+__attribute__((target("avx2"))) int blend_span_avx2_call(std::uint32_t* d, const std::uint32_t* s,
+                                                          int n, const BlendSpec& b) {
+  return blend_span_avx2(d, s, n, b);
+}
+
+__attribute__((target("avx2"))) void blend_rows_avx2(std::uint32_t* d, std::ptrdiff_t d_stride,
+                                                     const std::uint32_t* s, std::ptrdiff_t s_stride,
+                                                     int n, int rows, const BlendSpec& b) {
+  for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
+    const int i = blend_span_avx2(d, s, n, b);
+    if (i == n) continue;
+    // The last few pixels through one more group of eight, padded.
+    alignas(32) std::uint32_t dt[8] = {}, st[8] = {};
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n - i);
+    std::memcpy(dt, d + i, bytes);
+    std::memcpy(st, s + i, bytes);
+    blend_span_avx2(dt, st, 8, b);
+    std::memcpy(d + i, dt, bytes);
+  }
+}
+
 bool cpu_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -184,7 +205,7 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
     return;
   }
 #if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
-  if (n >= 8 && cpu_has_avx2()) i = blend_span_avx2(d, s, n, b);
+  if (n >= 8 && cpu_has_avx2()) i = blend_span_avx2_call(d, s, n, b);
 #endif
 #if defined(__SSE2__)
   const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -229,6 +250,18 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
   }
 #endif
   for (; i < n; ++i) d[i] = blend_one(d[i], s[i], b);
+}
+
+void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b) {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  const bool copy = b.op == SpanOp::Over && b.opaque && b.param == 255;
+  if (!copy && cpu_has_avx2()) {
+    blend_rows_avx2(d, d_stride, s, s_stride, n, rows, b);
+    return;
+  }
+#endif
+  for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) blend_span(d, s, n, b);
 }
 
 void fill_all(const Surface& dst, std::uint32_t argb) {
