@@ -5,9 +5,6 @@
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
-const char* const kTitle = "Nightmoth (Ver.Apr 26 2016)";
 
 std::string read_file(const std::string& path) {
   std::string text;
@@ -46,7 +42,7 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
-// Window ids (decimal) of windows titled exactly kTitle.
+// Window ids of the windows titled exactly as the program titles its window.
 std::vector<unsigned long> find_windows(const std::string& display) {
   return support::find_windows(display, "^Nightmoth \\(Ver\\.Apr 26 2016\\)$");
 }

@@ -28,11 +28,8 @@ std::wstring instance_key() {
 }
 
 void report(const char* what) {
-  std::wstring line = L"platform: ";
-  for (const char* p = what; *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  line += L": ";
-  for (const char* p = SDL_GetError(); *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  line += L"\n";
+  std::wstring line = L"platform: " + plat_internal::from_utf8(what) + L": " +
+                      plat_internal::from_utf8(SDL_GetError()) + L"\n";
   OutputDebugStringW(line.c_str());
 }
 
