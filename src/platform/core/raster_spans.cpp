@@ -121,6 +121,25 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   const bool scale = b.param != 255;
   int i = 0;
+  if (b.op == SpanOp::Over && scale) {
+    // Weakened source: s' and the destination's share stay in 16-bit lanes; the
+    // saturating pack gives the same sum as the 8-bit saturating add.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ff = _mm256_set1_epi16(0xFF);
+    for (; i + 8 <= n; i += 8) {
+      const __m256i sv =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
+      auto* dp = reinterpret_cast<__m256i*>(d + i);
+      const __m256i dv = _mm256_loadu_si256(dp);
+      const __m256i s_lo = mul_lanes8(_mm256_unpacklo_epi8(sv, zero), m16);
+      const __m256i s_hi = mul_lanes8(_mm256_unpackhi_epi8(sv, zero), m16);
+      const __m256i d_lo = mul_lanes8(_mm256_unpacklo_epi8(dv, zero), _mm256_xor_si256(alpha_lanes8(s_lo), ff));
+      const __m256i d_hi = mul_lanes8(_mm256_unpackhi_epi8(dv, zero), _mm256_xor_si256(alpha_lanes8(s_hi), ff));
+      _mm256_storeu_si256(dp, _mm256_packus_epi16(_mm256_add_epi16(s_lo, d_lo),
+                                                  _mm256_add_epi16(s_hi, d_hi)));
+    }
+    return i;
+  }
   for (; i + 8 <= n; i += 8) {
     __m256i sv = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
     if (scale) sv = mul_const8(sv, m16);
