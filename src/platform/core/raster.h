@@ -57,6 +57,11 @@ struct DrawState {
 DrawState& draw_state();
 
 // ---- primitives
+// True when the AVX2 forms of the pixel loops run (the processor has AVX2 and
+// they are allowed); tests switch them off to check the SSE2 and scalar forms.
+bool wide_vectors();
+void allow_wide_vectors(bool allow);
+
 enum class SpanOp { Over, Add, Sub };
 struct BlendSpec {
   SpanOp op = SpanOp::Over;

@@ -237,7 +237,7 @@ void draw_turned_nearest(const Surface& dst, const Surface& src, const DrawGeome
   const std::int64_t du = t.m[0][0], dv = t.m[1][0];
   const std::uint32_t alpha = b.opaque ? 0xFF000000u : 0u;
 #if defined(NIGHTMOTH_HAVE_AVX2_GATHER)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = wide_vectors();
 #endif
   BlendSpec sampled = b;
   sampled.opaque = false;

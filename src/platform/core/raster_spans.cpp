@@ -194,13 +194,31 @@ __attribute__((target("avx2"))) void blend_rows_avx2(std::uint32_t* d, std::ptrd
   }
 }
 
+bool g_wide_allowed = true;
+
 bool cpu_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && g_wide_allowed;
 }
 #endif
 
 }  // namespace
+
+bool wide_vectors() {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  return cpu_has_avx2();
+#else
+  return false;
+#endif
+}
+
+void allow_wide_vectors(bool allow) {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  g_wide_allowed = allow;
+#else
+  (void)allow;
+#endif
+}
 
 bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
   BlendSpec b;
