@@ -2,8 +2,10 @@
 // picture the way the game does (clear, stretch into the kept-aspect rectangle),
 // for a real-window check of the SDL picture path.
 //
-//   show_picture WIDTH HEIGHT SECONDS [FILTER]
+//   show_picture WIDTH HEIGHT SECONDS [FILTER [MARK]]
 //
+// With MARK 1 a white 10x10 square is also drawn on the back buffer at (0, 0)
+// after the picture, which the SDL back end can only show from software.
 // The picture: red, green, blue and grey quarters (200 in each lit channel);
 // the bars are (16, 16, 16).  The window is titled "Nightmoth picture check".
 #include <cstdlib>
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   const int height = argc > 2 ? std::atoi(argv[2]) : 540;
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 5;
   const int filter = argc > 4 ? std::atoi(argv[4]) : kFilterNearest;
+  const bool mark = argc > 5 && std::atoi(argv[5]) != 0;
   SelectBackend(BackendKind::Sdl);
   SetMainWindowTitle(L"Nightmoth picture check");
   ChangeWindowMode(1);
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     SetBlending(kBlendNone, 255);
     SetSamplingFilter(filter);
     DrawGraphStretched(r.left, r.top, r.right, r.bottom, picture, 0);
+    if (mark) DrawRectangle(0, 0, 10, 10, PackColor(255, 255, 255), 1);
     PresentBackBuffer();
     if (WasCloseRequested(0) > 0 || WasClosedByLibrary() > 0) break;
     WaitMilliseconds(16);

@@ -28,7 +28,7 @@ struct Probe {
 };
 
 constexpr std::uint32_t kBar = 0xFF101010u, kRed = 0xFFC80000u, kGreen = 0xFF00C800u,
-                        kBlue = 0xFF0000C8u, kGrey = 0xFFC8C8C8u;
+                        kBlue = 0xFF0000C8u, kGrey = 0xFFC8C8C8u, kWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -44,24 +44,29 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
   ASSERT_FALSE(display.empty());
 
   struct Case {
-    int width, height, filter;
+    int width, height, filter, mark;
     std::vector<Probe> probes;
   };
   const Case cases[] = {
       // Wider than 4:3: the picture at x 120..840, scaled 1.125 times.
-      {960, 540, 0,
+      {960, 540, 0, 0,
        {{0, 0, kBar}, {119, 260, kBar}, {120, 260, kRed}, {120, 270, kBlue}, {120, 0, kRed}, {300, 135, kRed},
         {660, 135, kGreen}, {300, 405, kBlue}, {660, 405, kGrey}, {839, 539, kGrey},
         {840, 539, kBar}, {959, 539, kBar}}},
       // Taller than 4:3: bars above and below (y 100..700), with the smooth filter.
-      {800, 800, 2,
+      {800, 800, 2, 0,
        {{400, 0, kBar}, {400, 99, kBar}, {200, 250, kRed}, {600, 250, kGreen}, {200, 550, kBlue},
         {600, 550, kGrey}, {400, 700, kBar}, {0, 799, kBar}}},
+      // Something else drawn on the back buffer: the frame is shown from software.
+      {960, 540, 0, 1,
+       {{0, 0, kWhite}, {9, 9, kWhite}, {10, 10, kBar}, {119, 260, kBar}, {120, 260, kRed},
+        {120, 270, kBlue}, {660, 135, kGreen}, {660, 405, kGrey}, {840, 539, kBar}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mark " +
+                 std::to_string(c.mark));
     support::ChildProcess tool({tool_path(), std::to_string(c.width), std::to_string(c.height), "20",
-                                std::to_string(c.filter)},
+                                std::to_string(c.filter), std::to_string(c.mark)},
                                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                 "XDG_RUNTIME_DIR=" + dir.path()},
                                log);

@@ -85,7 +85,7 @@ void fill_all(const Surface& dst, std::uint32_t argb);
 void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, int sy0,
                int sx1, int sy1);
 
-// 64-bit FNV-1a over the view's pixels, row by row.
+// A 64-bit hash of the view's pixels (FNV-1a steps in four lanes), row by row.
 std::uint64_t hash_surface(const Surface& s);
 
 }  // namespace raster

@@ -298,14 +298,24 @@ void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, 
 }
 
 std::uint64_t hash_surface(const Surface& s) {
-  std::uint64_t h = 1469598103934665603ull;
+  // FNV-1a steps over pairs of pixels in four independent lanes, folded together
+  // at the end: a frame of full HD is hashed at every headless present.
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  std::uint64_t lane[4] = {1469598103934665603ull, 1469598103934665603ull ^ 1,
+                           1469598103934665603ull ^ 2, 1469598103934665603ull ^ 3};
   for (int y = 0; y < s.height; ++y) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(s.row(y));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(s.width) * 4; ++i) {
-      h ^= bytes[i];
-      h *= 1099511628211ull;
+    const std::uint32_t* row = s.row(y);
+    int x = 0;
+    for (; x + 8 <= s.width; x += 8) {
+      for (int k = 0; k < 4; ++k) {
+        const std::uint64_t pair = row[x + 2 * k] | static_cast<std::uint64_t>(row[x + 2 * k + 1]) << 32;
+        lane[k] = (lane[k] ^ pair) * kPrime;
+      }
     }
+    for (; x < s.width; ++x) lane[0] = (lane[0] ^ row[x]) * kPrime;
   }
+  std::uint64_t h = lane[0];
+  for (int k = 1; k < 4; ++k) h = (h ^ lane[k]) * kPrime;
   return h;
 }
 
