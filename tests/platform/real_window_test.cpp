@@ -5,10 +5,10 @@
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -171,20 +171,10 @@ std::string root_window_id(const std::string& display) {
   return info.substr(at, info.find(' ', at) - at);
 }
 
-TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
-  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
-  ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
-  support::TempDir dir;
-  const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<support::ChildProcess> server;
-  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
-  ASSERT_FALSE(display.empty()) << read_file(log);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+// The SDL back end of this process on the virtual display: keys, focus, blocking
+// while inactive and the close request.
+void keys_focus_and_close(const std::string& display, const std::string& log) {
   const std::string x = "DISPLAY=" + display + " ";
-
   SelectBackend(BackendKind::Sdl);
   SetMainWindowTitle(L"Nightmoth (Ver.Apr 26 2016)");
   SetRunWhileInactive(1);
@@ -222,8 +212,43 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
 
   ASSERT_TRUE(send_close_request(display, windows[0]));
   EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
-  SelectBackend(BackendKind::Headless);
-  SDL_Quit();
+}
+
+TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
+  ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+
+  // In a child that ends with _exit, as the program does: SDL's video start leaves
+  // allocations of system libraries behind that the leak checker would report.
+  // Its failures print as usual; its exit code says whether there were any.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    keys_focus_and_close(display, log);
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  auto deadline = std::chrono::steady_clock::now() + 6 * kPatience;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the window checks did not end" << read_file(log);
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
 }
 
 TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {
