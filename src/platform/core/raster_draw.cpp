@@ -1,7 +1,8 @@
 // Mapped draws: every scaled, turned or mirrored picture goes through draw_mapped.
 // Axis-aligned nearest draws (and exact whole-pixel draws under any filter) copy
-// source rows directly; the others let pixman sample the source into a scratch
-// area, which is then blended like any row.
+// source rows directly; turned nearest draws walk the map themselves; the others
+// (bilinear sampling, quarter turns) let pixman sample the source into a scratch
+// area.  Whatever was sampled is then blended row by row.
 #include <pixman.h>
 
 #if defined(__SSE2__)
