@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
 
@@ -93,4 +95,27 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
       EXPECT_EQ(px[static_cast<std::size_t>(p.y) * w + p.x], p.colour)
           << "at " << p.x << "," << p.y;
   }
+}
+
+TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  support::TempDir dir;
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display =
+      support::start_virtual_display(&server, 1280, 1024, dir.path() + "/run.log");
+  ASSERT_FALSE(display.empty());
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SelectBackend(BackendKind::Sdl);
+  const int n = GetDisplayModeCount();
+  ASSERT_GE(n, 1);
+  bool screen_listed = false;
+  for (int i = 0; i < n; ++i) {
+    const DisplayMode m = GetDisplayModeEntry(i);
+    EXPECT_EQ(m.color_bits, 32);
+    if (m.width == 1280 && m.height == 1024) screen_listed = true;
+  }
+  EXPECT_TRUE(screen_listed);
+  EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
+  SelectBackend(BackendKind::Headless);
 }
