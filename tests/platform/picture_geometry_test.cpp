@@ -1,6 +1,7 @@
 // Where pixels land: scale, mirror, turns, pivots, sub-images, rectangles.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -224,6 +225,9 @@ TEST(PictureGeometry, RectangleEndsAreExclusive) {
       {2, 1, 2, 3, 1, {}},                                       // empty
       {-5, -5, 1, 1, 1, {0}},                                    // clipped
       {3, 2, 99, 99, 1, {11}},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, {}},                 // outline far outside
+      {INT_MIN, 1, 2, 2, 0, {4, 5}},                                // one row tall: all border
   };
   for (const Case& c : cases) {
     const GraphHandle target = fresh_target(4, 3);
@@ -250,6 +254,13 @@ TEST(PictureGeometry, BlendGraphRectCopiesStoredPixelsWithAlpha) {
   EXPECT_EQ(px[4] >> 24, 1u);
   EXPECT_EQ(px[5] >> 24, 0x80u);
   EXPECT_EQ(px[6], 0xFF000000u);
+  // Clipped on both sides, whatever the numbers.
+  const GraphHandle small = CreateDrawableGraph(2, 2, 1);
+  EXPECT_EQ(BlendGraphRect(small, -1, -1, image, 0, 0, 3, 2, 255, 0), 0);
+  // Source (1, 1) lands on (0, 0) and (2, 1) on (1, 0); the second row has no source.
+  EXPECT_EQ(pixels_of(small), (std::vector<std::uint32_t>{0xFF000000u, 0u, 0u, 0u}));
+  EXPECT_EQ(BlendGraphRect(small, 0, 0, image, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 0), 0);
+  EXPECT_EQ(BlendGraphRect(small, INT_MAX, INT_MIN, image, 0, 0, 3, 2, 255, 0), 0);
   // Only the raw copy is offered.
   EXPECT_EQ(BlendGraphRect(tiled, 0, 0, image, 0, 0, 3, 2, 128, 0), -1);
   EXPECT_EQ(BlendGraphRect(tiled, 0, 0, image, 0, 0, 3, 2, 255, 1), -1);

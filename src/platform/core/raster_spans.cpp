@@ -319,19 +319,20 @@ void fill_rect(const Surface& dst, int x0, int y0, int x1, int y1, std::uint32_t
 
 void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, int sy0,
                int sx1, int sy1) {
-  // Clip the source rectangle to the source, then the result to the destination.
-  if (sx0 < 0) { dx -= sx0; sx0 = 0; }
-  if (sy0 < 0) { dy -= sy0; sy0 = 0; }
-  sx1 = std::min(sx1, src.width);
-  sy1 = std::min(sy1, src.height);
-  if (dx < 0) { sx0 -= dx; dx = 0; }
-  if (dy < 0) { sy0 -= dy; dy = 0; }
-  sx1 = std::min(sx1, sx0 + (dst.width - dx));
-  sy1 = std::min(sy1, sy0 + (dst.height - dy));
-  if (sx0 >= sx1 || sy0 >= sy1) return;
-  for (int y = sy0; y < sy1; ++y)
-    std::memmove(dst.row(dy + y - sy0) + dx, src.row(y) + sx0,
-                 sizeof(std::uint32_t) * static_cast<std::size_t>(sx1 - sx0));
+  // Clip in 64 bits: the source rectangle to the source, then to the destination.
+  std::int64_t x0 = sx0, y0 = sy0, x1 = sx1, y1 = sy1, tx = dx, ty = dy;
+  if (x0 < 0) { tx -= x0; x0 = 0; }
+  if (y0 < 0) { ty -= y0; y0 = 0; }
+  x1 = std::min<std::int64_t>(x1, src.width);
+  y1 = std::min<std::int64_t>(y1, src.height);
+  if (tx < 0) { x0 -= tx; tx = 0; }
+  if (ty < 0) { y0 -= ty; ty = 0; }
+  x1 = std::min<std::int64_t>(x1, x0 + (dst.width - tx));
+  y1 = std::min<std::int64_t>(y1, y0 + (dst.height - ty));
+  if (x0 >= x1 || y0 >= y1) return;
+  for (std::int64_t y = y0; y < y1; ++y)
+    std::memmove(dst.row(static_cast<int>(ty + y - y0)) + tx, src.row(static_cast<int>(y)) + x0,
+                 sizeof(std::uint32_t) * static_cast<std::size_t>(x1 - x0));
 }
 
 std::uint64_t hash_surface(const Surface& s) {
