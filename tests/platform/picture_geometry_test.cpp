@@ -1,6 +1,7 @@
 // Where pixels land: scale, mirror, turns, pivots, sub-images, rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -292,4 +293,33 @@ TEST(PictureGeometry, HandlesAndTargets) {
   EXPECT_EQ(SetSamplingFilter(3), -1);
   EXPECT_EQ(SetBlending(4, 0), -1);
   EXPECT_EQ(PackColor(300, -2, 16), 0xFF0010u);
+}
+
+TEST(PictureGeometry, ExtremeArgumentsDrawSafely) {
+  const auto src = support::unique_pixels(3, 3);
+  const GraphHandle image = headless::MakeGraph(3, 3, src);
+  const GraphHandle target = fresh_target(8, 8);
+  const double huge = 1e12, nan = std::nan("");
+  const struct { int x, y, cx, cy; double sx, sy, angle; } rotated[] = {
+      {INT_MAX, INT_MAX, 0, 0, 1, 1, 0},     {INT_MIN, INT_MIN, 0, 0, 1, 1, 0},
+      {0, 0, INT_MAX, INT_MIN, 1, 1, 0},     {4, 4, 1, 1, huge, huge, 0.3},
+      {4, 4, 1, 1, 1e-9, 1e-9, 0},           {4, 4, 1, 1, -2, 2, 0},
+      {4, 4, 1, 1, nan, 1, 0},               {4, 4, 1, 1, 1, 1, nan},
+      {4, 4, 1, 1, 1, 1, huge},              {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 3, 3, 1},
+  };
+  for (int filter : {kFilterNearest, kFilterBilinear}) {
+    SetSamplingFilter(filter);
+    for (const auto& r : rotated)
+      EXPECT_EQ(DrawGraphRotatedScaled(r.x, r.y, r.cx, r.cy, r.sx, r.sy, r.angle, image, 1, 1), 0);
+    const int stretched[][4] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 0, INT_MIN, 8},
+                                {-5, -5, -1, -1},                     {0, 0, 1, INT_MAX}};
+    for (const auto& s : stretched)
+      EXPECT_EQ(DrawGraphStretched(s[0], s[1], s[2], s[3], image, 1), 0);
+  }
+  // Nothing overflowed (the sanitizers watch this test) and the target is whole.
+  int w, h;
+  const auto after = pixels_of(target, &w, &h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+  for (std::uint32_t p : after) EXPECT_EQ(p >> 24, 0xFFu);
 }
