@@ -165,3 +165,13 @@ TEST(PicturePresent, ResetForgetsImagesAndState) {
   EXPECT_EQ(QueryGraphSize(kBackBuffer, &w, &h), 0);
   EXPECT_EQ(w, 640);
 }
+
+TEST(PicturePresent, PresentIsAnEventPumpPoint) {
+  headless::CloseRequestAt(10);
+  headless::Advance(20);                 // due, but nothing pumped yet
+  EXPECT_EQ(WasCloseRequested(0), 0);
+  PresentBackBuffer();
+  EXPECT_EQ(WasCloseRequested(0), 1);
+  EXPECT_EQ(headless::PresentCount(), 1u);
+  EXPECT_EQ(headless::LastFrame().time_ms, 20);
+}
