@@ -5,30 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
-std::vector<std::uint32_t> patterned(int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      px[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | ((x * 7) << 16) | ((y * 5) << 8) | (x ^ y);
-  return px;
-}
-
-void image_in_slot(int slot, int w, int h) {
-  const GraphHandle g = headless::MakeGraph(w, h, patterned(w, h));
-  graph_slots[slot] = GraphSlot{g, w, h};
-}
-
 GraphHandle picture_target() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
+  support::enlarge_sprite_tables();
   const GraphHandle target = CreateDrawableGraph(640, 480, 1);
   SelectDrawTarget(target);
   return target;
@@ -38,8 +23,8 @@ GraphHandle picture_target() {
 
 static void BM_SpritesDraw(benchmark::State& state) {
   const GraphHandle target = picture_target();
-  image_in_slot(10, 256, 256);
-  image_in_slot(11, 64, 64);
+  support::coded_image_in_slot(10, 0xFF800000u, 256, 256);
+  support::coded_image_in_slot(11, 0xFF400000u, 64, 64);
   pen_x = 0;
   pen_y = 0;
   frame_define(10, 10, 64, 64);
@@ -73,8 +58,8 @@ BENCHMARK(BM_SpritesDraw)->Unit(benchmark::kMicrosecond);
 
 static void BM_TextDraw(benchmark::State& state) {
   const GraphHandle target = picture_target();
-  image_in_slot(kFontSheetSlot, 512, 512);
-  image_in_slot(kKanjiSheetSlot, 1008, 1008);
+  support::coded_image_in_slot(kFontSheetSlot, 0xFF800000u, 512, 560);
+  support::coded_image_in_slot(kKanjiSheetSlot, 0xFF400000u, 1008, 1008);
   for (int i = 0; i < kKanjiGlyphCount; ++i) kanji_glyphs[i] = i % 2304;
   // Forty glyphs each: kana, kanji, Latin letters and punctuation mixed.
   const std::vector<std::wstring> lines = {

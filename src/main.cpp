@@ -4,5 +4,5 @@
 
 int main() {
   SelectBackend(BackendKind::Sdl);
-  return WinMain();
+  WinMain();
 }

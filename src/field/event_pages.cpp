@@ -120,8 +120,9 @@ int find_event_at_tile(int tile_x, int tile_y) {
   for (int e = 1; e < kEventsPerMap; ++e) {
     if (event_enabled[e] != 1) continue;
     const EventExtent size = event_sizes[shown_map * kEventsPerMap + e];
-    const int left = event_pos[e].x / kTileSize;
-    const int top = event_pos[e].y / kTileSize;
+    // Extents come from the data files; compare in 64 bits so none can overflow.
+    const std::int64_t left = event_pos[e].x / kTileSize;
+    const std::int64_t top = event_pos[e].y / kTileSize;
     if (tile_x < left || tile_x > left + size.w || tile_y < top || tile_y > top + size.h) continue;
     const int solid = event_states[e].solid;
     if (solid == 1 && hit_solid_latch == 0) solid_result = e;

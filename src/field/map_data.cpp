@@ -2,6 +2,7 @@
 // counts, chip-set name and settings; then the chip set's parts and the map names.
 #include "field/map_data.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "field/map_fixups.h"
 #include "platform/platform.h"
 #include "runtime/chapter_resources.h"
+#include "runtime/data_names.h"
 #include "runtime/runtime_state.h"
 #include "runtime/sprites.h"
 #include "runtime/text.h"
@@ -26,8 +28,6 @@ constexpr std::uint32_t kPageBufferWords = kPageWords * kPagesPerEvent * kFileEv
 constexpr std::uint32_t kPartAttributeBytes = 256 * sizeof(std::int32_t);
 constexpr std::uint32_t kSingleAttributeBytes = 1024 * sizeof(std::int32_t);
 constexpr std::uint32_t kAnimTableBytes = kChipAnimChips * sizeof(std::int32_t);
-constexpr int kSeekSet = 0;
-constexpr int kSeekCurrent = 1;
 
 void log_open_failure(const std::wstring& path) {
   debug_log(wformat(L"map_data_read(): Could not open file \"%s\"", path.c_str()));
@@ -50,7 +50,7 @@ std::wstring read_chip_set_name(const std::wstring& map_path) {
     return {};
   }
   char name[kChipSetNameBytes] = {};
-  file_seek(file, kChipSetNameOffset, kSeekSet);
+  file_seek(file, kChipSetNameOffset, SEEK_SET);
   file_read(name, kChipSetNameBytes, file);
   file_close(file);
   std::size_t length = 0;
@@ -102,11 +102,21 @@ bool names_several_parts(const std::wstring& name) {
 }
 
 void load_chip_set(const std::wstring& name) {
+  // The name comes from the map file: it may not lead out of the map-chip folder.
+  if (!data_name_is_safe(name)) {
+    debug_log(wformat(L"map_data_read(): Chip-set name \"%s\" refused", name.c_str()));
+    return;
+  }
   const std::vector<std::wstring> parts = chip_set_parts(name, mapchip_names);
   const bool single = !names_several_parts(name);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     load_chip_part(static_cast<int>(i) + 1, parts[i], single);
   }
+}
+
+// File values are outside input: arithmetic on them wraps instead of overflowing.
+std::int32_t wrapping(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
 // Reads what the file holds; a short read leaves the rest of target untouched.
@@ -125,10 +135,11 @@ void read_placements(FileHandle file, int m) {
   for (int e = 0; e < kEventsPerMap; ++e) {
     if (3 * kFileEvents + e >= got) continue;  // this event's entry was not all read
     const int index = m * kEventsPerMap + e;
-    project_event_start[index] = {x[e] * kTileSize, y[e] * kTileSize};
+    project_event_start[index] = {wrapping(std::int64_t{x[e]} * kTileSize),
+                                  wrapping(std::int64_t{y[e]} * kTileSize)};
     if (e == 0) continue;
     project_event_enabled[index] = width[e] > 0 ? 1 : 0;
-    event_sizes[index] = {width[e] - 1, height[e] - 1};
+    event_sizes[index] = {wrapping(std::int64_t{width[e]} - 1), wrapping(std::int64_t{height[e]} - 1)};
   }
 }
 
@@ -164,7 +175,7 @@ void read_map_body(FileHandle file, int m) {
   std::memcpy(counts, &project_page_counts[m * kEventsPerMap], kEventsPerMap * sizeof(std::int32_t));
   read_words(file, counts, sizeof(counts));
   std::memcpy(&project_page_counts[m * kEventsPerMap], counts, kEventsPerMap * sizeof(std::int32_t));
-  file_seek(file, kChipSetNameBytes, kSeekCurrent);
+  file_seek(file, kChipSetNameBytes, SEEK_CUR);
   file_read(&map_settings[m], sizeof(MapSettings), file);
 
   map_names.clear();

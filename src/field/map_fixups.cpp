@@ -63,7 +63,8 @@ void fixup_chap5_map11_event(int map) {
   if (!is_chapter_map(L"chap5", 11, map)) return;
   if (!event_placed_at(map, 40, 79, 31)) return;
   project_event_start[map * kEventsPerMap + 40].y += 63;  // one pixel short of a tile
-  event_sizes[map * kEventsPerMap + 40].h += 1;
+  std::int32_t& height = event_sizes[map * kEventsPerMap + 40].h;
+  height = static_cast<std::int32_t>(static_cast<std::uint32_t>(height) + 1u);  // file value: wraps
 }
 
 void fixup_chap5_map26_event3(int map) {

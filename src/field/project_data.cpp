@@ -2,6 +2,7 @@
 // text tables, read block by block straight into the world tables.
 #include "field/project_data.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -35,44 +36,45 @@ constexpr std::uint32_t kReservedBlock21Bytes = 192;
 constexpr std::uint32_t kTextListBytes = 8192;
 constexpr std::uint32_t kProjectAttributeCount = 256;
 
-class BlockReader {
- public:
-  explicit BlockReader(FileHandle file) : file_(file), text_(kTextBufferBytes, 0) {}
-
-  void read(void* target, std::uint32_t bytes) {
-    const int got = file_read(target, bytes, file_);
-    if (got < 0 || static_cast<std::uint32_t>(got) != bytes) complete_ = false;
-  }
-  // Blocks nothing uses are read past.
-  void skip(std::uint32_t bytes) {
-    if (file_seek(file_, bytes, 1) != 0) complete_ = false;
-  }
-  // A text block is converted within its own length only.
-  void read_text(std::uint32_t bytes, LineList& list) {
-    std::memset(text_.data(), 0, bytes);
-    read(text_.data(), bytes);
-    list.clear();
-    sjis_to_lines(static_cast<int>(bytes), text_.data(), list);
-  }
-  void read_widths() {
-    std::vector<std::int32_t> widths(kMapEvents);
-    const int got = file_read(widths.data(), kMapEvents * sizeof(std::int32_t), file_);
-    const int count = got > 0 ? got / static_cast<int>(sizeof(std::int32_t)) : 0;
-    for (int i = 0; i < count; ++i) event_sizes[i].w = widths[i];
-    if (count != kMapEvents) complete_ = false;
-  }
-  bool complete() const { return complete_; }
-
- private:
-  FileHandle file_;
-  std::vector<char> text_;
-  bool complete_ = true;
+// One pass over the file: the handle, the one work buffer of the text blocks, and
+// whether every block was there in full.
+struct ProjectRead {
+  FileHandle file;
+  std::vector<char> text;
+  bool complete;
 };
 
+void read_block(ProjectRead& in, void* target, std::uint32_t bytes) {
+  const int got = file_read(target, bytes, in.file);
+  if (got < 0 || static_cast<std::uint32_t>(got) != bytes) in.complete = false;
+}
+
+// Blocks nothing uses are read past.
+void skip_block(ProjectRead& in, std::uint32_t bytes) {
+  if (file_seek(in.file, bytes, SEEK_CUR) != 0) in.complete = false;
+}
+
+// A text block is converted within its own length only.
+void read_text_block(ProjectRead& in, std::uint32_t bytes, LineList& list) {
+  std::memset(in.text.data(), 0, bytes);
+  read_block(in, in.text.data(), bytes);
+  list.clear();
+  sjis_to_lines(static_cast<int>(bytes), in.text.data(), list);
+}
+
+// The widths go into the width half of every event_sizes entry, in order.
+void read_event_widths(ProjectRead& in) {
+  std::vector<std::int32_t> widths(kMapEvents);
+  const int got = file_read(widths.data(), kMapEvents * sizeof(std::int32_t), in.file);
+  const int count = got > 0 ? got / static_cast<int>(sizeof(std::int32_t)) : 0;
+  for (int i = 0; i < count; ++i) event_sizes[i].w = widths[i];
+  if (count != kMapEvents) in.complete = false;
+}
+
 std::uint64_t measure(FileHandle file) {
-  file_seek(file, 0, 2);
+  file_seek(file, 0, SEEK_END);
   const std::uint64_t size = file_tell(file);
-  file_seek(file, 0, 0);
+  file_seek(file, 0, SEEK_SET);
   return size;
 }
 
@@ -85,33 +87,33 @@ bool read_project_file() {
   if (file == 0) return false;
   const std::uint64_t size = measure(file);
 
-  BlockReader in(file);
-  in.read(project_ground_layers, kLayerSetBytes);
-  in.skip(kLayerSetBytes);
-  in.read(chip_attributes, kProjectAttributeCount * sizeof(std::int32_t));
-  in.read(event_enabled, sizeof(event_enabled));
-  in.read_text(kMapNamesBytes, map_names);
-  in.skip(kChipSetNumbersBytes);
-  in.skip(kReservedBlock7Bytes);
-  in.read(project_event_enabled, sizeof(project_event_enabled));
-  in.read(project_page_counts, sizeof(project_page_counts));
-  in.skip(kReservedBlock10Bytes);
-  in.read(project_event_start, sizeof(project_event_start));
-  in.read_text(kFlagNamesBytes, flag_names);
-  in.read(event_pages, sizeof(event_pages));
-  in.read_text(kItemNamesBytes, item_names);
-  in.read_text(kItemTextsBytes, item_texts);
+  ProjectRead in{file, std::vector<char>(kTextBufferBytes, 0), true};
+  read_block(in, project_ground_layers, kLayerSetBytes);
+  skip_block(in, kLayerSetBytes);
+  read_block(in, chip_attributes, kProjectAttributeCount * sizeof(std::int32_t));
+  read_block(in, event_enabled, sizeof(event_enabled));
+  read_text_block(in, kMapNamesBytes, map_names);
+  skip_block(in, kChipSetNumbersBytes);
+  skip_block(in, kReservedBlock7Bytes);
+  read_block(in, project_event_enabled, sizeof(project_event_enabled));
+  read_block(in, project_page_counts, sizeof(project_page_counts));
+  skip_block(in, kReservedBlock10Bytes);
+  read_block(in, project_event_start, sizeof(project_event_start));
+  read_text_block(in, kFlagNamesBytes, flag_names);
+  read_block(in, event_pages, sizeof(event_pages));
+  read_text_block(in, kItemNamesBytes, item_names);
+  read_text_block(in, kItemTextsBytes, item_texts);
   load_translated_item_list();
-  in.read(item_table, sizeof(item_table));
-  in.read(project_upper_layers, kLayerSetBytes);
-  in.read(map_settings, sizeof(map_settings));
-  in.skip(kLayerSetBytes);
-  in.read_widths();
-  in.skip(kReservedBlock21Bytes);
-  in.skip(kTextListBytes);
+  read_block(in, item_table, sizeof(item_table));
+  read_block(in, project_upper_layers, kLayerSetBytes);
+  read_block(in, map_settings, sizeof(map_settings));
+  skip_block(in, kLayerSetBytes);
+  read_event_widths(in);
+  skip_block(in, kReservedBlock21Bytes);
+  skip_block(in, kTextListBytes);
   file_close(file);
 
-  if (!in.complete() || size == ~0ull || size < kProjectFileBytes) {
+  if (!in.complete || size == ~0ull || size < kProjectFileBytes) {
     debug_log(wformat(L"read_project_file(): File \"%s\" is shorter than %d bytes", path.c_str(),
                       static_cast<int>(kProjectFileBytes)));
     return false;

@@ -37,6 +37,10 @@ void DirectPadRemovedAt(std::int32_t ms, int pad);
 void ActiveAt(std::int32_t ms, bool active);
 void CloseRequestAt(std::int32_t ms);             // the user closes the window
 void QuitAt(std::int32_t ms);                     // the message pump reports the end
+// The same by frame: `action` runs at the first pump point once PresentCount() has
+// reached `presents`; events it scripts for the current time or earlier apply at
+// once.  E.g. AtPresent(5, [] { KeyAt(Now(), 28, true); }).
+void AtPresent(std::size_t presents, std::function<void()> action);
 void SetOtherInstanceRunning(bool running);       // single-instance lock already held
 void SetDisplayModes(const std::vector<DisplayMode>& modes);
 std::int32_t BlockedMs();                         // time spent blocked while inactive
@@ -63,9 +67,12 @@ struct Frame {
 std::size_t PresentCount();
 const Frame& LastFrame();
 void KeepFramePixels(bool keep);
-// Pixels of a graph (or kBackBuffer) as 0xAARRGGBB, row by row.
+// Pixels of a graph (or kBackBuffer) as straight 0xAARRGGBB, row by row.  Images
+// are kept premultiplied, so a partly transparent pixel reads back to within
+// rounding of what was put in, and a fully transparent one reads as 0.
 std::vector<std::uint32_t> ReadGraphPixels(GraphHandle graph, int* width, int* height);
-// Makes an image from pixels (0xAARRGGBB), as if loaded.
+// Makes an image from straight 0xAARRGGBB pixels, as if loaded from a file with an
+// alpha channel (so the colour key does not touch it).
 GraphHandle MakeGraph(int width, int height, const std::vector<std::uint32_t>& pixels);
 bool WritePng(const std::vector<std::uint32_t>& pixels, int width, int height,
               const std::string& host_path);

@@ -63,7 +63,10 @@ int SetCursorVisible(int visible);
 int SetRunWhileInactive(int run);
 int SetFlipVSyncWait(int wait);
 int SetLogFileOutput(int enabled);
-int InitLibrary();                                // 0 ok, -1 failed
+// 0 ok; kInitOtherCopyRuns when another copy of the program holds the window (no
+// window opens and the first close check ends this copy); -1 failed.
+inline constexpr int kInitOtherCopyRuns = -2;
+int InitLibrary();
 int PumpWindowMessages();                         // 0 go on, non-zero: the program must end
 int IsWindowActive();                             // 1 active
 int WasCloseRequested(int reserved);              // > 0 after a close request
@@ -173,7 +176,7 @@ bool WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key,
 std::wstring MultiByteToWideChar(int code_page, const char* bytes, std::size_t length);
 std::string WideCharToMultiByte(int code_page, std::wstring_view text);  // '?' for unmappable
 int GetCharCodePage();                            // 932 once InitLibrary ran, 0 before
-int GetCharCodeKind();
+int GetCharCodeKind();                            // 1: Shift-JIS lead bytes 0x81-0x9F, 0xE0-0xFC
 
 void OutputDebugStringW(const wchar_t* text);
 void AppendLogText(const wchar_t* text);          // nothing while SetLogFileOutput(0)
@@ -228,5 +231,6 @@ int crt_rand();                                   // seed*214013+2531011, (seed>
 
 // The project's formatter, with the original's wide-printf rules:
 // %s wide string (const wchar_t*), %S narrow CP932 string (const char*), %c, %d, %i, %u,
-// %x, %X, %f with flags/width/precision, %%.
+// %x, %X, %f with flags/width/precision, %%.  "l" keeps integers at 32 bits (as the
+// original runtime's long); "ll" and "I64" read 64-bit values.
 std::wstring wformat(const wchar_t* fmt, ...);

@@ -16,14 +16,21 @@ void fps_init(float fps) {
 }
 
 namespace {
+
 // Built before anything else runs.
 const bool fps_static_init = (fps_init(kTargetFps), true);
+
+// Milliseconds from one tick to a later one, right across the clock's wrap.
+std::int32_t ticks_between(std::int32_t earlier, std::int32_t later) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+}
+
 }  // namespace
 
 float fps_count() {
   FrameRegulator& r = frame_regulator;
   r.frames_counted += 1.0f;
-  const std::int32_t elapsed = r.last_tick - r.last_measure_tick;
+  const std::int32_t elapsed = ticks_between(r.last_measure_tick, r.last_tick);
   if (elapsed > r.measure_ms) {
     r.last_measure_tick = r.last_tick;
     r.fps = r.frames_counted / static_cast<float>(elapsed) * 1000.0f;
@@ -36,7 +43,7 @@ float fps_wait() {
   FrameRegulator& r = frame_regulator;
   fps_count();
   r.now_tick = ReadMillisecondClock();
-  r.wait_ms = r.frame_ms - (r.now_tick - r.last_tick);
+  r.wait_ms = r.frame_ms - ticks_between(r.last_tick, r.now_tick);
   if (r.wait_ms > 0) WaitMilliseconds(r.wait_ms);
   r.last_tick = ReadMillisecondClock();
   return r.fps;

@@ -229,6 +229,8 @@ void sound_setup() {
 
 bool load_se_list() {
   se_names.clear();
+  // Without a chapter the list's path would start at the root.
+  if (chapter_name.empty()) return false;
   const std::wstring list_path = wformat(L"%s/SE/se.lst", chapter_name.c_str());
   if (read_text_lines(list_path.c_str(), se_names) == 0 && se_names.empty()) return false;
   const int capacity = kSoundLastEffect - kSoundFirstEffect + 1;

@@ -36,3 +36,19 @@ TEST(DebugOutput, ResetForgetsWhatWasCaptured) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugOutput, TheProgramWritesToStandardError) {
+  std::size_t captured = headless::DebugLines().size();
+  SelectBackend(BackendKind::Sdl);
+  testing::internal::CaptureStderr();
+  OutputDebugStringW(L"load_game(): \u3042");
+  OutputDebugStringW(L"\n");
+  std::string err = testing::internal::GetCapturedStderr();
+  SelectBackend(BackendKind::Headless);
+  EXPECT_EQ(err, "load_game(): \xE3\x81\x82\n");
+  EXPECT_EQ(headless::DebugLines().size(), captured);
+}
+
+}  // namespace

@@ -121,6 +121,10 @@ TEST(FolderSearch, ListsInCaseBlindOrderWithTheDotEntriesFirst) {
   EXPECT_TRUE(list(L"*.ogg").empty());
   EXPECT_TRUE(list(L"missing\\*.*").empty());
   EXPECT_TRUE(list(L"sub\\").empty());
+  // The root has no "." or ".." entries.
+  std::vector<std::wstring> root = list(L"C:\\*.*");
+  ASSERT_FALSE(root.empty());
+  EXPECT_NE(root.front(), L".");
 }
 
 TEST(FolderSearch, FillsKindSizeAndLocalDates) {

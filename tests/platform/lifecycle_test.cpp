@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/internal.h"
 #include "platform/headless.h"
@@ -119,10 +120,30 @@ TEST(LifeCycle, CloseAndQuitEndTheProcessAtTheNextCloseCheck) {
   }
 }
 
+TEST(LifeCycle, EventsCanBeScriptedByFrame) {
+  InitLibrary();
+  headless::AtPresent(3, [] { headless::KeyAt(headless::Now(), kEnter, true); });
+  headless::AtPresent(5, [] { headless::CloseRequestAt(headless::Now()); });
+  headless::AtPresent(5, [] { headless::KeyAt(headless::Now(), kEnter, false); });
+  std::vector<int> held;
+  try {
+    for (int frame = 0; frame < 10; ++frame) {
+      PresentBackBuffer();
+      held.push_back(IsKeyDown(kEnter));
+      if (WasCloseRequested(0) > 0) ExitProcess(0);
+      WaitMilliseconds(16);
+    }
+  } catch (const ProcessExit&) {
+  }
+  EXPECT_EQ(held, (std::vector<int>{0, 0, 1, 1, 0}));
+  EXPECT_EQ(headless::PresentCount(), 5u);
+  EXPECT_EQ(headless::Now(), 64);
+}
+
 TEST(LifeCycle, ASecondCopyOpensNoWindowAndEndsOnItsFirstFrame) {
   headless::SetOtherInstanceRunning(true);
   SetMainWindowTitle(L"Nightmoth (Ver.Apr 26 2016)");
-  EXPECT_EQ(InitLibrary(), -1);
+  EXPECT_EQ(InitLibrary(), kInitOtherCopyRuns);
   EXPECT_FALSE(headless::Window().window_open);
   EXPECT_TRUE(headless::Window().initialised);
   EXPECT_GT(WasClosedByLibrary(), 0);
@@ -210,7 +231,9 @@ TEST(LifeCycle, ResetStartsAfresh) {
   headless::ActiveAt(10, true);
   IsKeyDown(kEnter);
   ASSERT_GT(headless::BlockedMs(), 0);
+  headless::AtPresent(0, [] { ADD_FAILURE() << "a frame action outlived the reset"; });
   headless::Reset();
+  PumpWindowMessages();
   EXPECT_EQ(hook_runs, 2);
   EXPECT_EQ(headless::Now(), 0);
   EXPECT_EQ(headless::BlockedMs(), 0);

@@ -1,6 +1,8 @@
 // Where pixels land: scale, mirror, turns, pivots, sub-images, rectangles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -224,6 +226,9 @@ TEST(PictureGeometry, RectangleEndsAreExclusive) {
       {2, 1, 2, 3, 1, {}},                                       // empty
       {-5, -5, 1, 1, 1, {0}},                                    // clipped
       {3, 2, 99, 99, 1, {11}},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, {}},                 // outline far outside
+      {INT_MIN, 1, 2, 2, 0, {4, 5}},                                // one row tall: all border
   };
   for (const Case& c : cases) {
     const GraphHandle target = fresh_target(4, 3);
@@ -250,6 +255,13 @@ TEST(PictureGeometry, BlendGraphRectCopiesStoredPixelsWithAlpha) {
   EXPECT_EQ(px[4] >> 24, 1u);
   EXPECT_EQ(px[5] >> 24, 0x80u);
   EXPECT_EQ(px[6], 0xFF000000u);
+  // Clipped on both sides, whatever the numbers.
+  const GraphHandle small = CreateDrawableGraph(2, 2, 1);
+  EXPECT_EQ(BlendGraphRect(small, -1, -1, image, 0, 0, 3, 2, 255, 0), 0);
+  // Source (1, 1) lands on (0, 0) and (2, 1) on (1, 0); the second row has no source.
+  EXPECT_EQ(pixels_of(small), (std::vector<std::uint32_t>{0xFF000000u, 0u, 0u, 0u}));
+  EXPECT_EQ(BlendGraphRect(small, 0, 0, image, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 255, 0), 0);
+  EXPECT_EQ(BlendGraphRect(small, INT_MAX, INT_MIN, image, 0, 0, 3, 2, 255, 0), 0);
   // Only the raw copy is offered.
   EXPECT_EQ(BlendGraphRect(tiled, 0, 0, image, 0, 0, 3, 2, 128, 0), -1);
   EXPECT_EQ(BlendGraphRect(tiled, 0, 0, image, 0, 0, 3, 2, 255, 1), -1);
@@ -281,4 +293,33 @@ TEST(PictureGeometry, HandlesAndTargets) {
   EXPECT_EQ(SetSamplingFilter(3), -1);
   EXPECT_EQ(SetBlending(4, 0), -1);
   EXPECT_EQ(PackColor(300, -2, 16), 0xFF0010u);
+}
+
+TEST(PictureGeometry, ExtremeArgumentsDrawSafely) {
+  const auto src = support::unique_pixels(3, 3);
+  const GraphHandle image = headless::MakeGraph(3, 3, src);
+  const GraphHandle target = fresh_target(8, 8);
+  const double huge = 1e12, nan = std::nan("");
+  const struct { int x, y, cx, cy; double sx, sy, angle; } rotated[] = {
+      {INT_MAX, INT_MAX, 0, 0, 1, 1, 0},     {INT_MIN, INT_MIN, 0, 0, 1, 1, 0},
+      {0, 0, INT_MAX, INT_MIN, 1, 1, 0},     {4, 4, 1, 1, huge, huge, 0.3},
+      {4, 4, 1, 1, 1e-9, 1e-9, 0},           {4, 4, 1, 1, -2, 2, 0},
+      {4, 4, 1, 1, nan, 1, 0},               {4, 4, 1, 1, 1, 1, nan},
+      {4, 4, 1, 1, 1, 1, huge},              {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 3, 3, 1},
+  };
+  for (int filter : {kFilterNearest, kFilterBilinear}) {
+    SetSamplingFilter(filter);
+    for (const auto& r : rotated)
+      EXPECT_EQ(DrawGraphRotatedScaled(r.x, r.y, r.cx, r.cy, r.sx, r.sy, r.angle, image, 1, 1), 0);
+    const int stretched[][4] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, 0, INT_MIN, 8},
+                                {-5, -5, -1, -1},                     {0, 0, 1, INT_MAX}};
+    for (const auto& s : stretched)
+      EXPECT_EQ(DrawGraphStretched(s[0], s[1], s[2], s[3], image, 1), 0);
+  }
+  // Nothing overflowed (the sanitizers watch this test) and the target is whole.
+  int w, h;
+  const auto after = pixels_of(target, &w, &h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+  for (std::uint32_t p : after) EXPECT_EQ(p >> 24, 0xFFu);
 }

@@ -1,7 +1,9 @@
 // Loading images from real PNG and JPEG files, with and without the colour key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,57 @@ TEST(PictureImages, BadFilesFailQuietly) {
   // A good file still loads afterwards.
   dir.write("good.png", png);
   EXPECT_GT(LoadImageToGraph(L"good.png", 0), 0);
+}
+
+namespace {
+
+// An installed file access serving one file from memory, as an archive would.
+struct MemoryFile {
+  std::string bytes;
+  std::size_t pos = 0;
+};
+std::string g_served;
+int g_opens = 0;
+
+std::intptr_t memory_open(const wchar_t* path) {
+  if (std::wstring(path) != L"chara\\face.png") return 0;
+  ++g_opens;
+  return reinterpret_cast<std::intptr_t>(new MemoryFile{g_served, 0});
+}
+std::uint64_t memory_tell(std::intptr_t f) { return reinterpret_cast<MemoryFile*>(f)->pos; }
+int memory_seek(std::intptr_t, std::int64_t, int) { return -1; }
+std::size_t memory_read(void* buffer, std::size_t size, std::size_t count, std::intptr_t f) {
+  auto* m = reinterpret_cast<MemoryFile*>(f);
+  // Short reads of at most 100 bytes, as a stream may give.
+  const std::size_t n = std::min({size * count, m->bytes.size() - m->pos, std::size_t{100}}) / size;
+  std::memcpy(buffer, m->bytes.data() + m->pos, n * size);
+  m->pos += n * size;
+  return n;
+}
+int memory_eof(std::intptr_t f) {
+  auto* m = reinterpret_cast<MemoryFile*>(f);
+  return m->pos >= m->bytes.size() ? -1 : 0;
+}
+int memory_close(std::intptr_t f) {
+  delete reinterpret_cast<MemoryFile*>(f);
+  return 0;
+}
+
+}  // namespace
+
+TEST(PictureImages, ReadsOnlyThroughTheInstalledFileAccess) {
+  support::TempDir dir;
+  const auto px = support::unique_pixels(40, 30);
+  g_served = support::png_bytes(support::PngKind::Rgba, 40, 30, px);
+  const LoaderFileAccess access{memory_open, memory_tell, memory_seek,
+                                memory_read, memory_eof,  memory_close};
+  SetLoaderFileAccess(&access);
+  // A file on disk is not seen once something else is installed.
+  dir.write("disk.png", g_served);
+  EXPECT_EQ(LoadImageToGraph(L"disk.png", 0), -1);
+  int w, h;
+  EXPECT_EQ(load_pixels(L"chara\\face.png", &w, &h), px);
+  EXPECT_EQ(g_opens, 1);
+  SetLoaderFileAccess(nullptr);
+  EXPECT_GT(LoadImageToGraph(L"disk.png", 0), 0);
 }

@@ -8,23 +8,15 @@
 #include "platform/core/internal.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "runtime/display.h"
 #include "support/image_files.h"
 
 namespace {
 
-struct Rect { int left, top, right, bottom; };
+using Rect = ScreenGeometry;
 
-// Where the game puts its picture on a width x height back buffer.
 Rect picture_rect(int width, int height, bool keep_aspect) {
-  if (!keep_aspect) return {0, 0, width, height};
-  const int g = height * 4 / 3;
-  if (g <= width) {
-    const int left = (width - g) / 2;
-    return {left, 0, width - left, height};
-  }
-  const int k = width * 3 / 4;
-  const int top = (height - k) / 2;
-  return {0, top, width, height - top};
+  return compute_screen_geometry(width, height, keep_aspect);
 }
 
 // The game's present: clear with the bar colour, stretch the picture, present.
@@ -172,4 +164,14 @@ TEST(PicturePresent, ResetForgetsImagesAndState) {
   EXPECT_EQ(headless::PresentCount(), 0u);
   EXPECT_EQ(QueryGraphSize(kBackBuffer, &w, &h), 0);
   EXPECT_EQ(w, 640);
+}
+
+TEST(PicturePresent, PresentIsAnEventPumpPoint) {
+  headless::CloseRequestAt(10);
+  headless::Advance(20);                 // due, but nothing pumped yet
+  EXPECT_EQ(WasCloseRequested(0), 0);
+  PresentBackBuffer();
+  EXPECT_EQ(WasCloseRequested(0), 1);
+  EXPECT_EQ(headless::PresentCount(), 1u);
+  EXPECT_EQ(headless::LastFrame().time_ms, 20);
 }

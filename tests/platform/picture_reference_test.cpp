@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/raster.h"
 #include "platform/core/raster_rules.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -126,3 +127,11 @@ void run_random_draws(std::uint32_t seed, int count, bool stretched) {
 TEST(PictureReference, RotatedScaledDrawsMatchTheReference) { run_random_draws(1234, 600, false); }
 
 TEST(PictureReference, StretchedDrawsMatchTheReference) { run_random_draws(98765, 400, true); }
+
+TEST(PictureReference, NarrowVectorFormsMatchTheReferenceToo) {
+  raster::allow_wide_vectors(false);
+  EXPECT_FALSE(raster::wide_vectors());
+  run_random_draws(4321, 500, false);
+  run_random_draws(8765, 300, true);
+  raster::allow_wide_vectors(true);
+}

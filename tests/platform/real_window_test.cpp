@@ -1,9 +1,10 @@
-// The real program under a virtual X server: its window appears with the
-// configured title and size, a second copy opens none and ends at once, and a
-// close request sent to the window ends the process with code 0.
+// The real program under a virtual X server: started in an empty folder its window
+// appears with the configured title and size, it writes "./nightmoth.ini" and
+// keeps running without spinning, a second copy opens no window and ends at once,
+// and a close request sent to the window ends the process with code 0.  Without a
+// display it ends at once with a message and a non-zero code.  In this process, the
+// SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_display.h"
 
 // Last: the X11 header defines short macro names (None, Bool, Status ...).
 #include <X11/Xlib.h>
@@ -27,66 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
-const char* const kTitle = "Nightmoth (Ver.Apr 26 2016)";
-
-bool on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// A child process, ended (if still running) when the object goes.
-class Child {
- public:
-  Child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-        const std::string& log_path, int keep_fd = -1) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    for (const std::string& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
-    int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (log >= 0) {
-      dup2(log, 1);
-      dup2(log, 2);
-    }
-    if (keep_fd >= 0) fcntl(keep_fd, F_SETFD, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  pid_t pid() const { return pid_; }
-  // Waits for the end; false when it did not end in time.  *status as waitpid gives it.
-  bool wait_end(std::chrono::milliseconds patience, int* status) {
-    auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-      if (waitpid(pid_, status, WNOHANG) == pid_) {
-        reaped_ = true;
-        return true;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-};
 
 std::string read_file(const std::string& path) {
   std::string text;
@@ -99,31 +42,9 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
-// Output of a shell command.
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
-// Window ids (decimal) of windows titled exactly kTitle.
+// Window ids of the windows titled exactly as the program titles its window.
 std::vector<unsigned long> find_windows(const std::string& display) {
-  std::string ids = run("DISPLAY=" + display +
-                        " xdotool search --name '^Nightmoth \\(Ver\\.Apr 26 2016\\)$' 2>/dev/null");
-  std::vector<unsigned long> found;
-  for (char* p = ids.data(); *p;) {
-    char* end = nullptr;
-    unsigned long id = std::strtoul(p, &end, 10);
-    if (end == p) break;
-    found.push_back(id);
-    p = end;
-  }
-  return found;
+  return support::find_windows(display, "^Nightmoth \\(Ver\\.Apr 26 2016\\)$");
 }
 
 // Asks the window to close the way a window manager's close button does: a
@@ -155,43 +76,37 @@ bool send_close_request(const std::string& display, unsigned long window) {
   return sent;
 }
 
-// Starts a virtual X server on a free display; returns ":N", or "" on failure.
-std::string start_x_server(std::unique_ptr<Child>* server, const std::string& log) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-  *server = std::make_unique<Child>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"},
-      std::vector<std::string>{}, log, fds[1]);
-  close(fds[1]);
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 100) >= 0) {
-    if (!(p.revents & (POLLIN | POLLHUP))) continue;
-    char c;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
+// Processor time (user and system) a process has used so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+  std::vector<std::string> fields;
+  std::size_t pos = close + 2;
+  while (pos < stat.size() && fields.size() < 13) {
+    std::size_t end = stat.find(' ', pos);
+    if (end == std::string::npos) end = stat.size();
+    fields.push_back(stat.substr(pos, end - pos));
+    pos = end + 1;
   }
-  close(fds[0]);
-  return number.empty() ? "" : ":" + number;
+  if (fields.size() < 13) return -1;
+  return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
 }
 
 TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(on_path("xdotool")) << "xdotool is needed with Xvfb";
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
   support::TempDir dir;
   const std::string log = dir.path() + "/run.log";
 
-  std::unique_ptr<Child> server;
-  const std::string display = start_x_server(&server, log);
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
   ASSERT_FALSE(display.empty()) << read_file(log);
 
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                         "XDG_RUNTIME_DIR=" + dir.path()};
-  Child game({NIGHTMOTH_GAME_BINARY}, env, log);
+  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
 
   std::vector<unsigned long> windows;
   auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -202,16 +117,32 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_EQ(windows.size(), 1u) << read_file(log);
   const unsigned long window = windows[0];
 
-  std::string geometry = run("DISPLAY=" + display + " xdotool getwindowgeometry " +
+  std::string geometry = support::run_command("DISPLAY=" + display + " xdotool getwindowgeometry " +
                              std::to_string(window) + " 2>&1");
   EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
 
   // A second copy started now opens no window and ends on its first frame.
-  Child second({NIGHTMOTH_GAME_BINARY}, env, log);
+  support::ChildProcess second({NIGHTMOTH_GAME_BINARY}, env, log);
   int status = -1;
   ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
   EXPECT_EQ(find_windows(display).size(), 1u);
+
+  // Started in an empty folder, it wrote its settings file there.
+  const std::string ini = read_file(dir.path() + "/nightmoth.ini");
+  EXPECT_NE(ini.find("[Display]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("ScreenWidth=640"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("CancelButtonX=2"), std::string::npos) << ini;
+
+  // It keeps running, pacing its frames by waiting rather than spinning.
+  const long ticks_before = cpu_ticks(game.pid());
+  const auto wall_before = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(1s);
+  const long ticks_after = cpu_ticks(game.pid());
+  const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
+  ASSERT_GE(ticks_before, 0);
+  const double busy = (ticks_after - ticks_before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall_s;
+  EXPECT_LT(busy, 0.5) << "the frame loop should sleep between frames";
 
   int first_status = -1;
   EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";
@@ -219,6 +150,119 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
+}
+
+// Handles window events (as the program's waits do) until `done` holds.
+template <typename Done>
+bool pump_until(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    WaitMilliseconds(10);
+  }
+  return true;
+}
+
+std::string root_window_id(const std::string& display) {
+  std::string info = support::run_command("DISPLAY=" + display + " xwininfo -root 2>/dev/null");
+  size_t at = info.find("Window id: ");
+  if (at == std::string::npos) return "";
+  at += 11;
+  return info.substr(at, info.find(' ', at) - at);
+}
+
+// The SDL back end of this process on the virtual display: keys, focus, blocking
+// while inactive and the close request.
+void keys_focus_and_close(const std::string& display, const std::string& log) {
+  const std::string x = "DISPLAY=" + display + " ";
+  SelectBackend(BackendKind::Sdl);
+  SetMainWindowTitle(L"Nightmoth (Ver.Apr 26 2016)");
+  SetRunWhileInactive(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(pump_until([&] { return !(windows = find_windows(display)).empty(); }));
+  const std::string window = std::to_string(windows[0]);
+  support::run_command(x + "xdotool windowfocus --sync " + window);
+  ASSERT_TRUE(pump_until([] { return IsWindowActive() == 1; }));
+
+  struct KeyCase {
+    const char* keysym;
+    int dik;
+  } keys[] = {{"Return", 28}, {"Left", 203}, {"KP_Enter", 156}, {"z", 44}, {"Escape", 1}, {"KP_4", 75}};
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(k.keysym);
+    support::run_command(x + "xdotool keydown " + k.keysym);
+    EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) != 0; }));
+    support::run_command(x + "xdotool keyup " + k.keysym);
+    EXPECT_TRUE(pump_until([&] { return IsKeyDown(k.dik) == 0; }));
+  }
+
+  // Focus elsewhere: running while inactive reads no keys.
+  const std::string root = root_window_id(display);
+  ASSERT_FALSE(root.empty());
+  support::run_command(x + "xdotool windowfocus " + root);
+  ASSERT_TRUE(pump_until([] { return IsWindowActive() == 0; }));
+  EXPECT_EQ(IsKeyDown(28), 0);
+
+  // Not running while inactive: an input read waits until the window has focus again.
+  SetRunWhileInactive(0);
+  support::ChildProcess refocus({"sh", "-c", "sleep 0.3; xdotool windowfocus " + window}, {}, log);
+  EXPECT_EQ(IsKeyDown(28), 0);
+  EXPECT_EQ(IsWindowActive(), 1);
+
+  ASSERT_TRUE(send_close_request(display, windows[0]));
+  EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
+}
+
+TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
+  ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+
+  // In a child that ends with _exit, as the program does: SDL's video start leaves
+  // allocations of system libraries behind that the leak checker would report.
+  // Its failures print as usual; its exit code says whether there were any.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    keys_focus_and_close(display, log);
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = -1;
+  auto deadline = std::chrono::steady_clock::now() + 6 * kPatience;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the window checks did not end" << read_file(log);
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
+}
+
+TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  // No X server answers on this display, so the window cannot open.
+  const std::vector<std::string> env = {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + dir.path()};
+  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
+  int status = -1;
+  ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(read_file(log).find("could not be started"), std::string::npos) << read_file(log);
 }
 
 }  // namespace

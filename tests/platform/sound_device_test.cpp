@@ -43,23 +43,29 @@ TEST_P(SoundDevice, ToneReachesTheDeviceAtItsLevel) {
   ASSERT_GT(h, 0);
   ASSERT_EQ(ApplySoundVolume(h, volume), 0);
   ASSERT_EQ(StartSound(h, kPlayLoop, 1), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  headless::Reset();  // closes the device and its file
 
-  const std::vector<std::int16_t> pcm = read_raw(raw);
-  std::size_t first = 0;
-  while (first < pcm.size() && std::abs(pcm[first]) < 64) ++first;
-  first -= first % 2;
-  const std::size_t from = first + 2 * 4410, frames = 8820;
-  ASSERT_LE(from + 2 * frames, pcm.size()) << "the device wrote too little";
+  // Measured over 200 ms, from 100 ms after the tone begins in the file.
+  constexpr std::size_t kSkip = 4410, kFrames = 8820;
+  std::vector<std::int16_t> pcm;
+  std::size_t from = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pcm = read_raw(raw);
+    std::size_t first = 0;
+    while (first < pcm.size() && std::abs(pcm[first]) < 64) ++first;
+    from = first - first % 2 + 2 * kSkip;
+    if (first < pcm.size() && from + 2 * kFrames <= pcm.size()) break;
+  }
+  headless::Reset();  // closes the device and its file
+  ASSERT_LE(from + 2 * kFrames, pcm.size()) << "the device wrote too little";
   double left = 0, right = 0;
-  for (std::size_t i = 0; i < frames; ++i) {
+  for (std::size_t i = 0; i < kFrames; ++i) {
     left += double(pcm[from + 2 * i]) * pcm[from + 2 * i];
     right += double(pcm[from + 2 * i + 1]) * pcm[from + 2 * i + 1];
   }
   const double expected = 0.5 * 32767 / std::sqrt(2.0) * plat_sound::volume_to_gain(volume);
-  EXPECT_NEAR(std::sqrt(left / frames), expected, expected * 0.02);
-  EXPECT_NEAR(std::sqrt(right / frames), expected, expected * 0.02);
+  EXPECT_NEAR(std::sqrt(left / kFrames), expected, expected * 0.02);
+  EXPECT_NEAR(std::sqrt(right / kFrames), expected, expected * 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SoundDevice, testing::Values(255, 100));

@@ -56,6 +56,20 @@ TEST(SoundLoad, TruncatedAudioKeepsTheDecodedPart) {
   EXPECT_LT(info.frames, tone.frames);
 }
 
+// A sound longer than the decoder accepts is refused rather than held.
+TEST(SoundLoad, OverlongSoundsAreRefused) {
+  support::TempDir dir;
+  support::OggTone tone;
+  tone.channels = 2;
+  tone.frames = 44100;
+  ASSERT_TRUE(support::WriteOggTone("long.ogg", tone));
+  plat_sound::DecodedSound decoded;
+  EXPECT_FALSE(plat_sound::decode_ogg(GetLoaderFileAccess(), L"long.ogg", &decoded, 44099));
+  EXPECT_TRUE(decoded.pcm.empty());
+  ASSERT_TRUE(plat_sound::decode_ogg(GetLoaderFileAccess(), L"long.ogg", &decoded, 44100));
+  EXPECT_EQ(decoded.frames(), 44100);
+}
+
 // Sounds are read only through the installed file access: here one that serves files
 // from memory, with nothing on disk.
 std::map<std::wstring, std::string> g_files;

@@ -68,6 +68,10 @@ TEST(SoundPlay, LoopedPositionWraps) {
   run_ms(499);
   EXPECT_EQ(QuerySoundPosition(h), 22050 * 2999 / 1000 - 2 * 22050);
   EXPECT_EQ(IsSoundPlaying(h), 1);
+  // A day later, a quarter turn on.
+  run_ms(1);
+  run_ms(86'400'000 + 250);
+  EXPECT_EQ(QuerySoundPosition(h), 5512);
   for (const auto& e : headless::SoundLog()) EXPECT_NE(e.op, headless::SoundEvent::End);
 }
 

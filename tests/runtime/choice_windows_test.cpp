@@ -5,14 +5,17 @@
 
 #include "field/field_state.h"
 #include "runtime/choice_windows.h"
+#include "platform/headless.h"
+#include "runtime/sound.h"
 #include "runtime/sprites.h"
+#include "support/ogg_writer.h"
+#include "support/sprite_picture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 void window_frames() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
+  support::enlarge_sprite_tables();
   for (int f : {40, 41, 42, 43, 44, 45, 58, 59, 7, 510, 511, 512}) frames[f].graph_slot = 40;
 }
 
@@ -23,6 +26,33 @@ void keys(int direction, int accept_held = 0, int accept_pressed = 0, int cancel
   input_state.accept_pressed = accept_pressed;
   input_state.cancel_pressed = cancel_pressed;
 }
+
+// The cursor, select, accept and cancel sounds loaded from real files, so that
+// a test can see which slot each step started.
+struct SystemSounds {
+  support::TempDir dir;
+  std::size_t mark = 0;
+  SystemSounds() {
+    support::OggTone tone;
+    tone.frames = 2205;
+    dir.write("SYSSE/.keep", "");
+    for (int n = 1; n <= 4; ++n) {
+      support::WriteOggTone(dir.path() + "/SYSSE/MTH-SYS-SE00" + std::to_string(n) + ".ogg", tone);
+    }
+    sound_setup();
+  }
+  // The slots started since the last call, in order.
+  std::vector<int> started() {
+    std::vector<int> slots;
+    const auto& log = headless::SoundLog();
+    for (; mark < log.size(); ++mark) {
+      if (log[mark].op != headless::SoundEvent::Start) continue;
+      for (int slot = 1; slot <= 4; ++slot)
+        if (sound_slots[slot].handle == log[mark].handle) slots.push_back(slot);
+    }
+    return slots;
+  }
+};
 
 }  // namespace
 
@@ -54,19 +84,24 @@ TEST(ChoiceWindow, PiecesCoverTheRows) {
 
 TEST(ChoiceWindow, HeldKeysMoveOncePerPressAndStopAtTheEdges) {
   window_frames();
+  SystemSounds sounds;
   menu_entries = {L"a", L"b", L"c"};
   struct Step {
     int direction;
     int cursor;
+    std::vector<int> sounds;
   };
   const std::vector<Step> steps = {
-      {8, 1}, {8, 1}, {0, 1}, {8, 2}, {0, 2}, {8, 2},   // held down moves once; last row stays
-      {9, 2}, {2, 1}, {6, 1}, {2, 0}, {2, 0}, {0, 0}, {2, 0},   // any change of bits counts
+      {8, 1, {1}}, {8, 1, {}}, {0, 1, {}}, {8, 2, {1}}, {0, 2, {}},
+      {8, 2, {}},                                          // held down moves once; last row is silent
+      {9, 2, {}}, {2, 1, {1}}, {6, 1, {}}, {2, 0, {1}},    // any change of bits counts
+      {2, 0, {}}, {0, 0, {}}, {2, 0, {}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     keys(steps[i].direction);
     choice_window_update(100, 50, kChoiceStyleNarrow, 400, kChoiceInteractive);
     EXPECT_EQ(choice_window_cursor[400], steps[i].cursor) << "step " << i;
+    EXPECT_EQ(sounds.started(), steps[i].sounds) << "step " << i;
   }
   // Information windows neither move nor remember the keys.
   keys(8);
@@ -76,30 +111,36 @@ TEST(ChoiceWindow, HeldKeysMoveOncePerPressAndStopAtTheEdges) {
 
 TEST(ChoiceWindow, AcceptEdgeCancelAndTheBarredSuspendRow) {
   window_frames();
+  SystemSounds sounds;
   menu_entries = {L"Items", L"Suspend", L"Close"};
   struct Step {
     int direction, accept_held, cancel_pressed, barred;
     int result;
+    std::vector<int> sounds;
   };
   const std::vector<Step> steps = {
-      {0, 1, 0, 0, 0},     // accept on row 0
-      {0, 1, 0, 0, -1},    // still held: no new choice
-      {0, 0, 0, 0, -1},
-      {8, 0, 0, 1, -1},    // to "Suspend"
-      {0, 1, 0, 1, -1},    // barred: nothing
-      {0, 0, 0, 0, -1},
-      {0, 1, 0, 0, 1},     // no longer barred
-      {0, 0, 1, 0, 2},     // cancel chooses the last row
-      {0, 1, 1, 0, 1},     // an accept edge wins over cancel
-      {0, 1, 1, 0, 2},     // accept still held is no edge: cancel counts
+      {0, 1, 0, 0, 0, {3}},     // accept on row 0
+      {0, 1, 0, 0, -1, {}},     // still held: no new choice
+      {0, 0, 0, 0, -1, {}},
+      {8, 0, 0, 1, -1, {1}},    // to "Suspend"
+      {0, 1, 0, 1, -1, {}},     // barred: nothing, silently
+      {0, 0, 0, 0, -1, {}},
+      {0, 1, 0, 0, 1, {3}},     // no longer barred
+      {0, 0, 1, 0, 2, {4}},     // cancel chooses the last row
+      {0, 1, 1, 0, 1, {3}},     // an accept edge wins over cancel
+      {0, 1, 1, 0, 2, {4}},     // accept still held is no edge: cancel counts
+      {8, 0, 0, 0, -1, {1}},
+      {0, 1, 0, 0, 2, {4}},     // accept on the last row sounds like cancel
   };
   choice_window_update(100, 50, kChoiceStyleNarrow, 400, kChoiceInteractive);
+  sounds.started();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     keys(steps[i].direction, steps[i].accept_held, 0, steps[i].cancel_pressed);
     suspend_barred = steps[i].barred;
     choice_window_result = -1;
     choice_window_update(100, 50, kChoiceStyleNarrow, 400, kChoiceInteractive);
     EXPECT_EQ(choice_window_result, steps[i].result) << "step " << i;
+    EXPECT_EQ(sounds.started(), steps[i].sounds) << "step " << i;
   }
 }
 
@@ -156,28 +197,31 @@ TEST(ItemWindow, RowsAndDisappearingWhenEmpty) {
 
 TEST(Selector, MovesChoosesAndCancels) {
   window_frames();
+  SystemSounds sounds;
   selector_entries = {L"New Game", L"Continue", L"Extra", L"Exit Game"};
   selector_barred = {0, 1, 0, 0};
   struct Step {
     int direction, accept, cancel;
     int returned, result;
+    std::vector<int> sounds;
   };
   const std::vector<Step> steps = {
-      {2, 0, 0, 0, -1},    // at row 0, up does nothing
-      {0, 0, 0, 0, -1},
-      {8, 0, 0, 1, -1},
-      {8, 0, 0, 1, -1},    // held
-      {0, 1, 0, 1, -1},    // barred row: accept does nothing
-      {8, 0, 0, 2, -1},
-      {0, 1, 0, 2, 2},     // chosen
-      {0, 0, 0, 3, -1},    // afresh at the given first row
-      {0, 0, 1, -2, -2},
+      {2, 0, 0, 0, -1, {}},     // at row 0, up does nothing and is silent
+      {0, 0, 0, 0, -1, {}},
+      {8, 0, 0, 1, -1, {1}},
+      {8, 0, 0, 1, -1, {}},     // held
+      {0, 1, 0, 1, -1, {}},     // barred row: accept does nothing
+      {8, 0, 0, 2, -1, {1}},
+      {0, 1, 0, 2, 2, {2}},     // chosen
+      {0, 0, 0, 3, -1, {}},     // afresh at the given first row
+      {0, 0, 1, -2, -2, {4}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     keys(steps[i].direction, 0, steps[i].accept, steps[i].cancel);
     const int first_row = i < 7 ? 0 : 3;
     EXPECT_EQ(vertical_selector_update(first_row, 300), steps[i].returned) << "step " << i;
     EXPECT_EQ(selector_result, steps[i].result) << "step " << i;
+    EXPECT_EQ(sounds.started(), steps[i].sounds) << "step " << i;
   }
   EXPECT_EQ(selector_last_index, 3);
   EXPECT_EQ(selector_state.active, 0);
@@ -215,4 +259,35 @@ TEST(Selector, NoRowsDoesNothing) {
   EXPECT_EQ(selector_result, -1);
   EXPECT_EQ(selector_state.active, 0);
   EXPECT_FALSE(sprites[510]);
+}
+
+TEST(ChoiceWindow, RowsShowTheCursorAndTheBarredSuspendOnThePicture) {
+  support::SpritePicture picture;
+  window_frames();
+  constexpr std::uint32_t kFontTag = 0xFF800000u;
+  support::coded_image_in_slot(53, kFontTag, 512, 560);
+  menu_entries = {L"A", L"Suspend", L"A"};
+  suspend_barred = 1;
+  choice_window_cursor[400] = 0;
+  keys(0);
+  choice_window_update(100, 50, kChoiceStyleNarrow, 400, kChoiceInteractive);
+  const std::vector<std::uint32_t> px = picture.pixels();
+  // The red channel of the first pixel of each row's first glyph, against the
+  // background's 0x10 and the sheet's own value.
+  auto red_at_row = [&](int row) {
+    return static_cast<int>((px[static_cast<std::size_t>(50 + 20 + 28 * row) * 640 + 125] >> 16) & 0xFF);
+  };
+  const int a_red = (support::coded_colour(kFontTag, 332, 48) >> 16) & 0xFF;     // "A"
+  const int s_red = (support::coded_colour(kFontTag, 356, 72) >> 16) & 0xFF;     // "S"
+  auto blended = [](int src, int alpha) { return 0x10 + (src - 0x10) * alpha / 255; };
+  EXPECT_EQ(red_at_row(0), a_red);                                   // the cursor's row, opaque
+  EXPECT_NEAR(red_at_row(1), blended(s_red, 255 - 200), 3);          // barred "Suspend"
+  EXPECT_NEAR(red_at_row(2), blended(a_red, 255 - 120), 3);          // other rows dim
+
+  // An information window shows every row opaque (the barred row stays dim).
+  picture.clear();
+  choice_window_update(100, 50, kChoiceStyleNarrow, 400, kChoiceInformation);
+  const std::vector<std::uint32_t> info = picture.pixels();
+  EXPECT_EQ((info[static_cast<std::size_t>(50 + 20 + 56) * 640 + 125] >> 16) & 0xFF,
+            static_cast<std::uint32_t>(a_red));
 }

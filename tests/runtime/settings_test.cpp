@@ -137,3 +137,38 @@ TEST(ExtraSettings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(hokan_check, 4);
 }
 
+TEST(ExtraSettings, TokenRules) {
+  struct Case {
+    std::string line;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"BGM_vol=150", 150},  {"BGM_vol= 150", 150}, {"BGM_vol 150", 150},
+      {"BGM_vol = 150", 0},  {"  =BGM_vol=-42", -42}, {"BGM_vol 12abc", 12},
+      {"BGM_vol x", 0},      {"BGM_vol==5", 0},      {"BGM_vol=+7 9", 7},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    dir.write("emberlyn.ini", c.line + "\r\n");
+    default_music_volume = 99;
+    load_extra_settings();
+    EXPECT_EQ(default_music_volume, c.expected) << c.line;
+  }
+}
+
+TEST(ExtraSettings, KeysStopWordAndAbsentKeys) {
+  support::TempDir dir;
+  dir.write("emberlyn.ini",
+            "screen 1\nfpsmode 1\nbgm_vol 40\nvoice_chk 0\nhokan_check=3\nmessage_speed=4\n"
+            "firstname Taro\nBGM_vol\nend\nSE_vol 10\n");
+  default_music_volume = default_se_volume = default_voice_volume = 0;
+  message_speed_fallback = 1;
+  load_extra_settings();
+  EXPECT_EQ(fps_mode, 1);
+  EXPECT_EQ(voice_check, 0);
+  EXPECT_EQ(hokan_check, 3);
+  EXPECT_EQ(message_speed_fallback, 4);
+  EXPECT_EQ(default_se_volume, 0);     // after "end"
+  EXPECT_EQ(default_music_volume, 0);  // keys are compared with their case; no BGM_vol value
+  EXPECT_EQ(default_voice_volume, 0);  // an existing file without the key keeps the value
+}

@@ -118,6 +118,62 @@ TEST(SoundSetup, SystemSoundsAndTheirVolume) {
   EXPECT_EQ(events_since(0, headless::SoundEvent::Load).size(), 12u);
 }
 
+TEST(SeList, BlankLineEndsLoadingAndTheListStaysWhole) {
+  support::TempDir dir;
+  tone(dir, "chap1/SE/door.ogg");
+  tone(dir, "chap1/SE/step.ogg");
+  dir.write("chap1/SE/se.lst", "door.wav\r\n\r\nstep.wav\r\n");
+  chapter_name = L"chap1";
+  const std::size_t mark = headless::SoundLog().size();
+  EXPECT_TRUE(load_se_list());
+  EXPECT_EQ(se_names, (LineList{L"door.wav", L"", L"step.wav"}));
+  EXPECT_EQ(loaded_paths(mark), (std::vector<std::wstring>{L"chap1/SE/door.ogg"}));
+  EXPECT_GT(sound_slots[20].handle, 0);
+  EXPECT_LE(sound_slots[22].handle, 0);
+}
+
+TEST(SeList, BadNamesAreSkippedAndLeadingSpaceStops) {
+  support::TempDir dir;
+  tone(dir, "chap1/SE/door.ogg");
+  tone(dir, "chap1/secret.ogg");
+  dir.write("chap1/SE/se.lst",
+            "../secret.wav\n/chap1/SE/door.wav\nC:door.wav\ndoor.wav\n door.wav\ndoor.wav\n");
+  chapter_name = L"chap1";
+  const std::size_t mark = headless::SoundLog().size();
+  EXPECT_TRUE(load_se_list());
+  EXPECT_EQ(loaded_paths(mark), (std::vector<std::wstring>{L"chap1/SE/door.ogg"}));
+  for (int slot : {20, 21, 22}) EXPECT_LE(sound_slots[slot].handle, 0) << slot;
+  EXPECT_GT(sound_slots[23].handle, 0);
+  EXPECT_LE(sound_slots[25].handle, 0);
+  EXPECT_EQ(se_names.size(), 6u);
+
+  chapter_name = L"chap9";
+  EXPECT_FALSE(load_se_list());
+  EXPECT_TRUE(se_names.empty());
+  dir.write("SE/se.lst", "door.wav\n");      // what an empty chapter name would reach
+  chapter_name.clear();
+  EXPECT_FALSE(load_se_list());
+  EXPECT_TRUE(se_names.empty());
+}
+
+TEST(SeList, LongListStopsBeforeTheMusicSlot) {
+  support::TempDir dir;
+  tone(dir, "chap1/SE/a.ogg");
+  tone(dir, "BGM/music.ogg");
+  std::string list;
+  for (int i = 0; i < 240; ++i) list += "a.wav\n";
+  dir.write("chap1/SE/se.lst", list);
+  volumes();
+  music_play(L"BGM/music.wav", 100, 0, 1, 0);
+  const int music = sound_slots[kSoundMusic].handle;
+  ASSERT_GT(music, 0);
+  chapter_name = L"chap1";
+  EXPECT_TRUE(load_se_list());
+  EXPECT_GT(sound_slots[kSoundLastEffect].handle, 0);
+  EXPECT_EQ(sound_slots[kSoundMusic].handle, music);
+  EXPECT_EQ(loaded_paths(0).size(), 1u + 230u);
+}
+
 TEST(MusicChannels, RestartLoopsAtTheCurrentVolumeAndAmbienceStops) {
   support::TempDir dir;
   tone(dir, "BGM/a.ogg");

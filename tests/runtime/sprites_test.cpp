@@ -4,23 +4,19 @@
 #include <vector>
 
 #include "runtime/sprites.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
-// Start-up's table sizes, with a 256x256 image pretended into slot 5 (these
-// tests look only at the tables, not at pixels).
-void enlarged_tables() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
-}
+using support::enlarge_sprite_tables;
 
+// These tests look only at the tables, not at pixels: the image is pretended.
 void pretend_image(int slot, int w, int h) { graph_slots[slot] = GraphSlot{1000 + slot, w, h}; }
 
 }  // namespace
 
 TEST(FrameDefine, SourceOffsetFollowsThePenWithItsSign) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   pretend_image(5, 256, 200);
   struct Case {
     int pen_x, pen_y, width, height;
@@ -51,7 +47,7 @@ TEST(FrameDefine, SourceOffsetFollowsThePenWithItsSign) {
 }
 
 TEST(FrameDefine, WidthZeroOnlyRebindsTheSlot) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   pretend_image(5, 64, 64);
   pretend_image(6, 32, 32);
   frames[30] = SpriteFrame{5, 3, 4, 10, 11};
@@ -64,7 +60,7 @@ TEST(FrameDefine, WidthZeroOnlyRebindsTheSlot) {
 }
 
 TEST(FrameDefine, RejectsNumberZeroOutOfRangeAndEmptySlots) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   pretend_image(5, 64, 64);
   frames[9] = SpriteFrame{2, 1, 1, 1, 1};
   struct Case {
@@ -78,7 +74,7 @@ TEST(FrameDefine, RejectsNumberZeroOutOfRangeAndEmptySlots) {
 }
 
 TEST(SpriteCreate, FreshRecordAtThePenReplacingAnyOld) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   frames[12].graph_slot = 5;   // the slot need not hold an image yet
   pen_x = 33;
   pen_y = -7;
@@ -106,7 +102,7 @@ TEST(SpriteCreate, FreshRecordAtThePenReplacingAnyOld) {
 }
 
 TEST(SpriteCreate, Rejections) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   frames[12].graph_slot = 5;
   frames[13].graph_slot = 0;
   frames[14].graph_slot = 300;
@@ -120,7 +116,7 @@ TEST(SpriteCreate, Rejections) {
 }
 
 TEST(SpriteSetters, ScaleAlphaAndPositionRules) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   frames[12].graph_slot = 5;
   ASSERT_EQ(sprite_create(4, 12), 0);
   struct Case {
@@ -149,7 +145,7 @@ TEST(SpriteSetters, ScaleAlphaAndPositionRules) {
 }
 
 TEST(SpriteTable, FindFreeDeleteAndDeleteEight) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   frames[12].graph_slot = 5;
   EXPECT_EQ(sprite_find_free(821), 821);
   for (int n = 821; n <= 840; ++n) ASSERT_EQ(sprite_create(n, 12), 0);
@@ -171,7 +167,7 @@ TEST(SpriteTable, FindFreeDeleteAndDeleteEight) {
 }
 
 TEST(SpritesDraw, FadeStepsOncePerPassInModeZeroOnly) {
-  enlarged_tables();
+  enlarge_sprite_tables();
   frames[12].graph_slot = 5;
   ASSERT_EQ(sprite_create(7, 12), 0);
   Sprite& s = *sprites[7];
@@ -205,7 +201,7 @@ TEST(SpriteTable, SizesAtStartAndAfterEnlarging) {
   EXPECT_EQ(static_cast<int>(frames.size()), kInitialFrames);
   EXPECT_EQ(static_cast<int>(sprites.size()), kInitialSprites);
   frames[3].width = 77;
-  enlarged_tables();
+  enlarge_sprite_tables();
   EXPECT_EQ(graph_count(), kGraphSlotCount);
   EXPECT_EQ(frames[3].width, 77);
   EXPECT_EQ(static_cast<int>(sprites.size()), kSpriteCount);

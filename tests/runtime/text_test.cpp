@@ -175,6 +175,35 @@ TEST(ShiftJis, ConversionsRoundTrip) {
   EXPECT_EQ(std::wstring(from_sjis_temp("\x82\xA0z", -1)), L"\u3042z");
 }
 
+TEST(ReadTextLines, FilesOnDisk) {
+  support::TempDir dir;
+  dir.write("crlf.txt", "A\r\nB\r\n");
+  dir.write("lf.txt", "A\n\nB");
+  dir.write("kana.txt", "\x82\xA0\n\x8A\xBF");
+  dir.write("empty.txt", "");
+
+  LineList list{L"old"};
+  EXPECT_EQ(read_text_lines(L"crlf.txt", list), 2);
+  EXPECT_EQ(list, (LineList{L"A", L"B"}));
+  EXPECT_EQ(read_text_lines(L"lf.txt", list), 3);
+  EXPECT_EQ(list, (LineList{L"A", L"", L"B"}));
+  EXPECT_EQ(read_text_lines(L"kana.txt", list), 2);
+  EXPECT_EQ(list, (LineList{L"\u3042", L"\u6F22"}));
+
+  EXPECT_EQ(read_text_lines(L"missing.txt", list), 0);
+  EXPECT_EQ(list, (LineList{L"\u3042", L"\u6F22"}));
+  EXPECT_EQ(read_text_lines(L"empty.txt", list), 0);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(FileExists, OpenableOrOnDisk) {
+  support::TempDir dir;
+  dir.write("data/here.txt", "x");
+  EXPECT_TRUE(file_exists(L"data/here.txt"));
+  EXPECT_TRUE(file_exists(L"DATA\\HERE.TXT"));
+  EXPECT_FALSE(file_exists(L"data/none.txt"));
+}
+
 TEST(Compare, NoCaseOnlyFoldsAsciiLetters) {
   struct Case {
     const wchar_t* a;

@@ -19,6 +19,10 @@ void flush_nothing(png_structp) {}
 
 std::uint8_t ch(std::uint32_t px, int shift) { return static_cast<std::uint8_t>(px >> shift); }
 
+std::string write_png(int width, int height, int depth, int colour_type,
+                      std::vector<std::vector<std::uint8_t>>& rows,
+                      std::vector<png_color>& palette, std::vector<png_byte>* trns);
+
 }  // namespace
 
 std::string png_bytes(PngKind kind, int width, int height,
@@ -71,6 +75,15 @@ std::string png_bytes(PngKind kind, int width, int height,
     }
   }
   (void)channels;
+  return write_png(width, height, depth, colour_type, rows, palette,
+                   kind == PngKind::PaletteTrns ? &trns : nullptr);
+}
+
+namespace {
+
+std::string write_png(int width, int height, int depth, int colour_type,
+                      std::vector<std::vector<std::uint8_t>>& rows,
+                      std::vector<png_color>& palette, std::vector<png_byte>* trns) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -84,8 +97,7 @@ std::string png_bytes(PngKind kind, int width, int height,
                PNG_FILTER_TYPE_DEFAULT);
   if (colour_type == PNG_COLOR_TYPE_PALETTE) {
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (kind == PngKind::PaletteTrns)
-      png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
+    if (trns) png_set_tRNS(png, info, trns->data(), static_cast<int>(trns->size()), nullptr);
   }
   png_write_info(png, info);
   for (auto& row : rows) png_write_row(png, row.data());
@@ -93,6 +105,8 @@ std::string png_bytes(PngKind kind, int width, int height,
   png_destroy_write_struct(&png, &info);
   return out;
 }
+
+}  // namespace
 
 std::string jpeg_bytes(int width, int height, const std::vector<std::uint32_t>& pixels,
                        int quality) {

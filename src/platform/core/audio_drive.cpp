@@ -48,17 +48,19 @@ void advance_locked(DriveState& d, std::int64_t ms) {
   const std::int64_t target = d.clock_ms * rate / 1000;
   std::int64_t pending = target - mixer_frames_pulled();
   const bool logging = sound_log_enabled();
-  constexpr int kChunkFrames = 4096;
+  constexpr std::int64_t kChunkFrames = 4096;
+  const bool capture = capture_enabled();
   while (pending > 0) {
-    const int n = static_cast<int>(std::min<std::int64_t>(pending, kChunkFrames));
+    // Rendered output goes in chunks; counted output all at once.
+    const std::int64_t n = capture ? std::min(pending, kChunkFrames) : pending;
     std::int16_t* out = nullptr;
-    if (capture_enabled()) {
+    if (capture) {
       d.chunk.resize(std::size_t(n) * kMixChannels);
       out = d.chunk.data();
     }
     d.ends.clear();
     mixer_pull(out, n, logging ? &d.ends : nullptr);
-    if (out) capture_append(out, n);
+    if (out) capture_append(out, static_cast<int>(n));
     for (const PlayEnd& end : d.ends)
       sound_log(headless::SoundEvent::End, frame_time_ms(end.frame, rate), end.handle, nullptr, 0, 0);
     pending -= n;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kFarOutside = 1 << 24;
+
 // The selected target as a surface; null when it is gone.  A software draw on a
 // back buffer that the GPU draws first turns the frame over to software.
 bool target_surface(raster::Surface* out, bool software_draw) {
@@ -83,6 +85,13 @@ int DrawRectangle(int x1, int y1, int x2, int y2, std::uint32_t colour, int fill
   if (!target_surface(&s, true)) return -1;
   raster::BlendSpec b;
   if (x1 >= x2 || y1 >= y2 || !current_blend(false, &b)) return 0;
+  // Far outside any target an edge is as good as anywhere further out; bringing
+  // the numbers in keeps the sums below from overflowing.
+  auto bring_in = [](int v) { return std::clamp(v, -kFarOutside, kFarOutside); };
+  x1 = bring_in(x1);
+  y1 = bring_in(y1);
+  x2 = bring_in(x2);
+  y2 = bring_in(y2);
   if (filled || x2 - x1 <= 2 || y2 - y1 <= 2) {
     raster::fill_rect(s, x1, y1, x2, y2, colour, b);
     return 0;

@@ -34,6 +34,7 @@ struct WindowStatus {
   bool close_requested = false;     // the user closed the window (latched)
   bool quit = false;                // the message pump reported the end (latched)
   bool closed_by_library = false;   // the layer gave the window up or never got one
+  int init_result = 0;              // what InitLibrary returned
 };
 
 extern WindowRequest g_request;

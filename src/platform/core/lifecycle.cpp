@@ -82,9 +82,10 @@ int SetLogFileOutput(int enabled) {
 }
 
 int InitLibrary() {
-  if (g_status.initialised) return g_status.closed_by_library ? -1 : 0;
+  if (g_status.initialised) return g_status.init_result;
   g_status.initialised = true;
   int window = CurrentBackend() == BackendKind::Sdl ? sdl::open_window() : hl::open_window();
+  g_status.init_result = window;
   plat_internal::graphics_init();
   int audio = plat_internal::audio_init();
   if (CurrentBackend() == BackendKind::Sdl) sdl::set_audio_from_clock(audio != 0);

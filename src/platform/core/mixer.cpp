@@ -72,10 +72,14 @@ void render(const Sound& sound, const Voice& voice, int rate, int step, float* a
 
 // Moves one voice on by `frames` output frames, rendering it when accum is given.
 void pull_voice(SoundHandle handle, Sound& sound, Voice& voice, int rate, float* accum,
-                int frames, std::int64_t first_frame, std::vector<PlayEnd>* ends) {
+                std::int64_t frames, std::int64_t first_frame, std::vector<PlayEnd>* ends) {
   const std::int64_t length = sound.data.frames() * rate;
   const int step = sound.data.rate;
-  int done = 0;
+  if (!accum && voice.loop && length > 0) {  // only counted: any number of turns at once
+    voice.at = (voice.at + frames % length * step) % length;
+    return;
+  }
+  std::int64_t done = 0;
   while (voice.playing && done < frames) {
     if (length == 0) {  // nothing to play: over at once, looped or not
       voice.playing = false;
@@ -83,9 +87,9 @@ void pull_voice(SoundHandle handle, Sound& sound, Voice& voice, int rate, float*
       break;
     }
     const std::int64_t to_end = (length - voice.at + step - 1) / step;
-    const int n = int(std::min<std::int64_t>(to_end, frames - done));
-    if (accum && sound.gain != 0.0f) render(sound, voice, rate, step, accum + 2 * done, n);
-    voice.at += std::int64_t(n) * step;
+    const std::int64_t n = std::min(to_end, frames - done);
+    if (accum && sound.gain != 0.0f) render(sound, voice, rate, step, accum + 2 * done, int(n));
+    voice.at += n * step;
     done += n;
     if (voice.at >= length) {
       if (voice.loop) {
@@ -237,7 +241,7 @@ void mixer_set_rate(int rate) {
   s.rate = rate;
 }
 
-void mixer_pull(std::int16_t* out, int frames, std::vector<PlayEnd>* ends) {
+void mixer_pull(std::int16_t* out, std::int64_t frames, std::vector<PlayEnd>* ends) {
   if (frames <= 0) return;
   MixerState& s = state();
   std::lock_guard lock(s.mutex);

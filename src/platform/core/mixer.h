@@ -33,9 +33,14 @@ struct DecodedSound {
   std::vector<std::int16_t> pcm;       // interleaved
   std::int64_t frames() const { return channels ? std::int64_t(pcm.size()) / channels : 0; }
 };
+// Sounds longer than this (half an hour at 48 kHz) are refused: a small damaged or
+// hostile file can claim or decode to far more than memory holds.
+inline constexpr std::int64_t kMaxSoundFrames = std::int64_t(48000) * 60 * 30;
 // Decodes a whole Ogg Vorbis file read through the loader file access.  False when the
-// file can't be opened, isn't Ogg Vorbis, or has other than one or two channels.
-bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out);
+// file can't be opened, isn't Ogg Vorbis, has other than one or two channels, or
+// decodes to more than max_frames.
+bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out,
+                std::int64_t max_frames = kMaxSoundFrames);
 
 // ---- mixer (every function locks the mixer; safe from any thread)
 // A play that ran out, at the absolute output frame where it became silent.
@@ -62,8 +67,9 @@ bool mixer_copy_pcm(SoundHandle handle, std::vector<std::int16_t>* out);
 int mixer_rate();
 void mixer_set_rate(int rate);         // keeps every voice at its place in its sound
 // Mixes the next frames into out (kMixChannels interleaved), or, with a null out, only
-// moves the plays on.  Plays that run out are added to ends when it is given.
-void mixer_pull(std::int16_t* out, int frames, std::vector<PlayEnd>* ends);
+// moves the plays on (any number of frames, in time independent of it).  Plays that
+// run out are added to ends when it is given.
+void mixer_pull(std::int16_t* out, std::int64_t frames, std::vector<PlayEnd>* ends);
 std::int64_t mixer_frames_pulled();    // output frames since the start
 
 // ---- driving the mixer (audio_drive.cpp)

@@ -57,6 +57,11 @@ struct DrawState {
 DrawState& draw_state();
 
 // ---- primitives
+// True when the AVX2 forms of the pixel loops run (the processor has AVX2 and
+// they are allowed); tests switch them off to check the SSE2 and scalar forms.
+bool wide_vectors();
+void allow_wide_vectors(bool allow);
+
 enum class SpanOp { Over, Add, Sub };
 struct BlendSpec {
   SpanOp op = SpanOp::Over;
@@ -69,6 +74,10 @@ bool blend_spec(int mode, int param, bool transparent, BlendSpec* out);
 
 // d[i] = d[i] (op) s[i] for n pixels.
 void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& b);
+// blend_span over `rows` rows, stepping each pointer by its stride (in pixels; a
+// source stride of 0 blends the same source row into every row).
+void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b);
 
 // Draws src into dst through the geometry with the sampling filter and blend.
 void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, int filter,
@@ -81,7 +90,7 @@ void fill_all(const Surface& dst, std::uint32_t argb);
 void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, int sy0,
                int sx1, int sy1);
 
-// 64-bit FNV-1a over the view's pixels, row by row.
+// A 64-bit hash of the view's pixels (FNV-1a steps in four lanes), row by row.
 std::uint64_t hash_surface(const Surface& s);
 
 }  // namespace raster

@@ -1,10 +1,21 @@
 // Mapped draws: every scaled, turned or mirrored picture goes through draw_mapped.
 // Axis-aligned nearest draws (and exact whole-pixel draws under any filter) copy
-// source rows directly; the others let pixman sample the source into a scratch
-// area, which is then blended like any row.
+// source rows directly; turned nearest draws walk the map themselves; the others
+// (bilinear sampling, quarter turns) let pixman sample the source into a scratch
+// area.  Whatever was sampled is then blended row by row.
 #include <pixman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/raster.h"
@@ -12,26 +23,12 @@
 namespace raster {
 namespace {
 
+constexpr int kPrefetchLines = 96;
+
 struct Range {
   int first = 0, last = -1;   // inclusive, relative to the map origin
   bool empty() const { return last < first; }
 };
-
-// The destination columns (row 0 of the map) or rows (row 1) whose centre samples
-// inside [0, limit) along one axis, for a map on which that axis depends on
-// `along_x` only.  The sample index is monotonic, so the range is contiguous.
-Range covered(const FixedAffine& t, int row, bool along_x, int count, int limit) {
-  Range r;
-  for (int k = 0; k < count; ++k) {
-    const std::int64_t i =
-        nearest_index(along_x ? fixed_coord(t, row, k, 0) : fixed_coord(t, row, 0, k));
-    if (i >= 0 && i < limit) {
-      if (r.empty()) r.first = k;
-      r.last = k;
-    }
-  }
-  return r;
-}
 
 bool on_pixel_centres(const FixedAffine& t, int row, int coef) {
   const std::int32_t step = t.m[row][coef];
@@ -49,33 +46,72 @@ std::vector<std::uint32_t>& scratch_area() {
   return v;
 }
 
+// out[c] = from[c / 2] for n pixels.
+void double_pixels(std::uint32_t* out, const std::uint32_t* from, int n) {
+  int c = 0;
+#if defined(__SSE2__)
+  for (; c + 8 <= n; c += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c / 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_unpacklo_epi32(v, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c + 4), _mm_unpackhi_epi32(v, v));
+  }
+#endif
+  for (; c < n; ++c) out[c] = from[c / 2];
+}
+
 // Rows to rows, columns to columns, nearest samples: gather each row.
 void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t, Range cols,
                    Range rows, const BlendSpec& b) {
   const int n = cols.last - cols.first + 1;
   thread_local std::vector<int> ix;
   ix.resize(static_cast<std::size_t>(n));
-  bool contiguous = true;
-  for (int k = 0; k < n; ++k) {
-    ix[k] = static_cast<int>(nearest_index(fixed_coord(t, 0, cols.first + k, 0)));
+  bool contiguous = true, doubled = true;
+  std::int64_t u = fixed_coord(t, 0, cols.first, 0);
+  for (int k = 0; k < n; ++k, u += t.m[0][0]) {
+    ix[k] = static_cast<int>(nearest_index(u));
     if (k > 0 && ix[k] != ix[k - 1] + 1) contiguous = false;
+    if (ix[k] != ix[0] + k / 2) doubled = false;   // each source pixel twice
+  }
+  thread_local std::vector<int> iy;
+  const int m = rows.last - rows.first + 1;
+  iy.resize(static_cast<std::size_t>(m));
+  std::int64_t v = fixed_coord(t, 1, 0, rows.first);
+  for (int k = 0; k < m; ++k, v += t.m[1][1]) iy[k] = static_cast<int>(nearest_index(v));
+  // Small draws (chips, glyphs) read a few short rows scattered over a sheet: ask
+  // for all of them at once so that their cache misses overlap.
+  const int lo = std::min(ix[0], ix[n - 1]), span_bytes = (std::abs(ix[n - 1] - ix[0]) + 1) * 4;
+  if (m * ((span_bytes + 63) / 64) <= kPrefetchLines) {
+    for (int k = 0; k < m; ++k) {
+      const char* p = reinterpret_cast<const char*>(src.row(iy[k]) + lo);
+      for (int off = 0; off < span_bytes; off += 64) __builtin_prefetch(p + off);
+    }
   }
   auto& row = scratch_row();
   if (!contiguous) row.resize(static_cast<std::size_t>(n));
-  int gathered_y = -1;
-  for (int k = rows.first; k <= rows.last; ++k) {
-    const int sy = static_cast<int>(nearest_index(fixed_coord(t, 1, 0, k)));
-    const std::uint32_t* srow = src.row(sy);
-    std::uint32_t* drow = dst.row(t.origin_y + k) + t.origin_x + cols.first;
-    if (contiguous) {
-      blend_span(drow, srow + ix[0], n, b);
+  std::uint32_t* dbase = dst.row(t.origin_y + rows.first) + t.origin_x + cols.first;
+  for (int k = 0; k < m;) {
+    // A run of rows showing the same source row, or (unscaled) successive ones.
+    int same = 1, next = 1;
+    while (k + same < m && iy[k + same] == iy[k]) ++same;
+    while (contiguous && k + next < m && iy[k + next] == iy[k] + next) ++next;
+    const std::uint32_t* srow = src.row(iy[k]);
+    std::uint32_t* drow = dbase + static_cast<std::ptrdiff_t>(k) * dst.stride;
+    if (contiguous && next > same) {
+      blend_rows(drow, dst.stride, srow + ix[0], src.stride, n, next, b);
+      k += next;
       continue;
     }
-    if (sy != gathered_y) {
-      for (int c = 0; c < n; ++c) row[c] = srow[ix[c]];
-      gathered_y = sy;
+    const std::uint32_t* from = srow + ix[0];
+    if (!contiguous) {
+      if (doubled) {
+        double_pixels(row.data(), from, n);
+      } else {
+        for (int c = 0; c < n; ++c) row[c] = srow[ix[c]];
+      }
+      from = row.data();
     }
-    blend_span(drow, row.data(), n, b);
+    blend_rows(drow, dst.stride, from, 0, n, same, b);
+    k += same;
   }
 }
 
@@ -85,8 +121,10 @@ void draw_sampled(const Surface& dst, const Surface& src, const DrawGeometry& g,
                   int w, int h, bool pad, int filter, const BlendSpec& b) {
   FixedAffine t;
   if (!make_inverse_affine(g, x0, y0, &t)) return;
+  // pixman writes every pixel of the area (a transformed source is not clipped),
+  // so the scratch needs no clearing.
   auto& area = scratch_area();
-  area.assign(static_cast<std::size_t>(w) * h, 0);
+  area.resize(static_cast<std::size_t>(w) * h);
   pixman_image_t* source = pixman_image_create_bits(
       b.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, src.width, src.height, src.px,
       src.stride * 4);
@@ -113,6 +151,115 @@ void draw_sampled(const Surface& dst, const Surface& src, const DrawGeometry& g,
   if (target) pixman_image_unref(target);
 }
 
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {   // b > 0
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
+
+// The x in [first, last] (inclusive, within [0, count)) for which
+// 0 <= a + x * d < limit.
+void linear_span(std::int64_t a, std::int64_t d, std::int64_t limit, int count, int* first,
+                 int* last) {
+  std::int64_t lo = 0, hi = count - 1;
+  if (d == 0) {
+    if (a < 0 || a >= limit) hi = -1;
+  } else if (d > 0) {
+    lo = std::max(lo, ceil_div(-a, d));
+    hi = std::min(hi, floor_div(limit - 1 - a, d));
+  } else {
+    lo = std::max(lo, ceil_div(a - limit + 1, -d));
+    hi = std::min(hi, floor_div(a, -d));
+  }
+  *first = static_cast<int>(std::max<std::int64_t>(lo, *first));
+  *last = static_cast<int>(std::min<std::int64_t>(hi, *last));
+}
+
+// The destination columns (row 0 of the map) or rows (row 1) whose centre samples
+// inside [0, limit) along one axis, for a map on which that axis depends on
+// `along_x` only: the sample index is linear there, so the range is one run.
+Range covered(const FixedAffine& t, int row, bool along_x, int count, int limit) {
+  Range r{0, count - 1};
+  linear_span(fixed_coord(t, row, 0, 0) - kFixedEpsilon, t.m[row][along_x ? 0 : 1],
+              static_cast<std::int64_t>(limit) * kFixedOne, count, &r.first, &r.last);
+  return r;
+}
+
+// Fetches n nearest samples starting at (u, v), stepping (du, dv); every sample
+// lies inside the source.
+void fetch_nearest(std::uint32_t* out, const Surface& src, std::int64_t u, std::int64_t v,
+                   std::int64_t du, std::int64_t dv, int n, std::uint32_t alpha) {
+  for (int x = 0; x < n; ++x, u += du, v += dv)
+    out[x] = src.row(static_cast<int>(v >> 16))[u >> 16] | alpha;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define NIGHTMOTH_HAVE_AVX2_GATHER 1
+// The same with AVX2 gathers, eight samples at a time; returns how many it did.
+__attribute__((target("avx2"))) int fetch_nearest_avx2(std::uint32_t* out, const Surface& src,
+                                                      std::int64_t u, std::int64_t v,
+                                                      std::int64_t du, std::int64_t dv, int n,
+                                                      std::uint32_t alpha) {
+  if (n < 8 || du > INT32_MAX / 8 || du < INT32_MIN / 8 || dv > INT32_MAX / 8 || dv < INT32_MIN / 8)
+    return 0;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du))));
+  __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv))));
+  const __m256i du8 = _mm256_set1_epi32(static_cast<int>(du * 8));
+  const __m256i dv8 = _mm256_set1_epi32(static_cast<int>(dv * 8));
+  const __m256i stride = _mm256_set1_epi32(src.stride);
+  const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(alpha));
+  const int* base = reinterpret_cast<const int*>(src.px);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), stride),
+                                         _mm256_srai_epi32(uv, 16));
+    const __m256i px = _mm256_or_si256(_mm256_i32gather_epi32(base, idx, 4), alpha_bits);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), px);
+    uv = _mm256_add_epi32(uv, du8);
+    vv = _mm256_add_epi32(vv, dv8);
+  }
+  return x;
+}
+#endif
+
+// A turned draw with nearest samples: on each row the pixels whose sample lies
+// inside the source form one run (the map is linear along the row); only that run
+// is fetched and blended, the rest would sample transparent pixels.
+void draw_turned_nearest(const Surface& dst, const Surface& src, const DrawGeometry& g, int x0,
+                         int y0, int w, int h, const BlendSpec& b) {
+  FixedAffine t;
+  if (!make_inverse_affine(g, x0, y0, &t)) return;
+  auto& row = scratch_row();
+  row.resize(static_cast<std::size_t>(w));
+  const std::int64_t lu = static_cast<std::int64_t>(src.width) * kFixedOne;
+  const std::int64_t lv = static_cast<std::int64_t>(src.height) * kFixedOne;
+  const std::int64_t du = t.m[0][0], dv = t.m[1][0];
+  const std::uint32_t alpha = b.opaque ? 0xFF000000u : 0u;
+#if defined(NIGHTMOTH_HAVE_AVX2_GATHER)
+  const bool avx2 = wide_vectors();
+#endif
+  BlendSpec sampled = b;
+  sampled.opaque = false;
+  for (int y = 0; y < h; ++y) {
+    const std::int64_t u = fixed_coord(t, 0, 0, y) - kFixedEpsilon;
+    const std::int64_t v = fixed_coord(t, 1, 0, y) - kFixedEpsilon;
+    int first = 0, last = w - 1;
+    linear_span(u, du, lu, w, &first, &last);
+    linear_span(v, dv, lv, w, &first, &last);
+    if (last < first) continue;
+    const int n = last - first + 1;
+    const std::int64_t u1 = u + first * du, v1 = v + first * dv;
+    int done = 0;
+#if defined(NIGHTMOTH_HAVE_AVX2_GATHER)
+    if (avx2) done = fetch_nearest_avx2(row.data(), src, u1, v1, du, dv, n, alpha);
+#endif
+    fetch_nearest(row.data() + done, src, u1 + done * du, v1 + done * dv, du, dv, n - done, alpha);
+    blend_span(dst.row(y0 + y) + x0 + first, row.data(), n, sampled);
+  }
+}
+
 }  // namespace
 
 void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, int filter,
@@ -128,7 +275,10 @@ void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, 
   if (!make_inverse_affine(g, x0, y0, &t)) return;
   const int w = x1 - x0, h = y1 - y0;
   if (!is_axis_aligned(t)) {
-    draw_sampled(dst, src, g, x0, y0, w, h, false, filter, b);
+    if (filter == kFilterNearest)
+      draw_turned_nearest(dst, src, g, x0, y0, w, h, b);
+    else
+      draw_sampled(dst, src, g, x0, y0, w, h, false, filter, b);
     return;
   }
   const bool swapped = t.m[0][0] == 0 && t.m[1][1] == 0 && (t.m[0][1] != 0 || t.m[1][0] != 0);

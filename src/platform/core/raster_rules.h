@@ -48,12 +48,13 @@
 //      floor(sum(pixel * wx * wy) / 16384).
 //    - "anisotropic" (2) samples exactly as bilinear (the software rasteriser has no
 //      mip levels); the SDL back end hands it to the GPU as its best filter.
-//    A destination pixel is drawn only when its centre maps inside the source
-//    (nearest sample inside [0, w) x [0, h)).  Bilinear taps beyond the image edge
-//    repeat the edge pixel for draws turned by a multiple of a quarter turn, and
-//    count as transparent for any other angle (which softens those edges).  A
-//    sub-image is an image of its own here: sampling never reads its parent's
-//    pixels outside it.
+//    Draws turned by a multiple of a quarter turn (stretched draws included) touch
+//    exactly the destination pixels whose centre maps inside the source (nearest
+//    sample inside [0, w) x [0, h)); their bilinear taps beyond the image edge
+//    repeat the edge pixel.  Draws at any other angle sample every pixel near the
+//    image, taps beyond the edge counting as transparent: nearest draws then show
+//    the same coverage, bilinear ones get soft edges.  A sub-image is an image of
+//    its own here: sampling never reads its parent's pixels outside it.
 //
 // 5. Images.  PNG and JPEG decode to 8 bits per channel with no gamma or colour
 //    profile correction; 16-bit channels are scaled (round(v * 255 / 65535)).

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NIGHTMOTH_HAVE_AVX2_KERNELS 1
+#endif
 
 namespace raster {
 namespace {
@@ -79,7 +83,142 @@ inline __m128i over4(__m128i d, __m128i s) {
 }
 #endif
 
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+// The same arithmetic eight pixels at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) inline __m256i mul_lanes8(__m256i v16, __m256i m16) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(v16, m16), _mm256_set1_epi16(0x80));
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
+}
+
+__attribute__((target("avx2"))) inline __m256i mul_const8(__m256i v, __m256i m16) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = mul_lanes8(_mm256_unpacklo_epi8(v, zero), m16);
+  const __m256i hi = mul_lanes8(_mm256_unpackhi_epi8(v, zero), m16);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+__attribute__((target("avx2"))) inline __m256i alpha_lanes8(__m256i v16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+__attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i ff = _mm256_set1_epi16(0xFF);
+  const __m256i ia_lo = _mm256_xor_si256(alpha_lanes8(_mm256_unpacklo_epi8(s, zero)), ff);
+  const __m256i ia_hi = _mm256_xor_si256(alpha_lanes8(_mm256_unpackhi_epi8(s, zero)), ff);
+  const __m256i lo = mul_lanes8(_mm256_unpacklo_epi8(d, zero), ia_lo);
+  const __m256i hi = mul_lanes8(_mm256_unpackhi_epi8(d, zero), ia_hi);
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+// Blends whole groups of eight; returns how many pixels it did.
+__attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
+                                                     int n, const BlendSpec& b) {
+  const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i m16 = _mm256_set1_epi16(static_cast<short>(b.param));
+  const __m256i or_mask = b.opaque ? alpha_bits : _mm256_setzero_si256();
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const bool scale = b.param != 255;
+  int i = 0;
+  if (b.op == SpanOp::Over && scale) {
+    // Weakened source: s' and the destination's share stay in 16-bit lanes; the
+    // saturating pack gives the same sum as the 8-bit saturating add.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ff = _mm256_set1_epi16(0xFF);
+    for (; i + 8 <= n; i += 8) {
+      const __m256i sv =
+          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
+      auto* dp = reinterpret_cast<__m256i*>(d + i);
+      const __m256i dv = _mm256_loadu_si256(dp);
+      const __m256i s_lo = mul_lanes8(_mm256_unpacklo_epi8(sv, zero), m16);
+      const __m256i s_hi = mul_lanes8(_mm256_unpackhi_epi8(sv, zero), m16);
+      const __m256i d_lo = mul_lanes8(_mm256_unpacklo_epi8(dv, zero), _mm256_xor_si256(alpha_lanes8(s_lo), ff));
+      const __m256i d_hi = mul_lanes8(_mm256_unpackhi_epi8(dv, zero), _mm256_xor_si256(alpha_lanes8(s_hi), ff));
+      _mm256_storeu_si256(dp, _mm256_packus_epi16(_mm256_add_epi16(s_lo, d_lo),
+                                                  _mm256_add_epi16(s_hi, d_hi)));
+    }
+    return i;
+  }
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
+    if (scale) sv = mul_const8(sv, m16);
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    switch (b.op) {
+      case SpanOp::Over: {
+        const __m256i a = _mm256_and_si256(sv, alpha_bits);
+        const __m256i solid = _mm256_cmpeq_epi32(a, alpha_bits);
+        if (_mm256_movemask_epi8(solid) == -1) {
+          _mm256_storeu_si256(dp, sv);
+          break;
+        }
+        const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+        if (_mm256_movemask_epi8(_mm256_or_si256(solid, clear)) == -1) {
+          // Only opaque and transparent pixels (a transparent premultiplied pixel
+          // is 0): each is either the source or the destination as it was.
+          _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), sv, solid));
+          break;
+        }
+        _mm256_storeu_si256(dp, over8(_mm256_loadu_si256(dp), sv));
+        break;
+      }
+      case SpanOp::Add:
+        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
+        break;
+      case SpanOp::Sub:
+        _mm256_storeu_si256(dp, _mm256_subs_epu8(_mm256_loadu_si256(dp), _mm256_and_si256(sv, rgb)));
+        break;
+    }
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int blend_span_avx2_call(std::uint32_t* d, const std::uint32_t* s,
+                                                          int n, const BlendSpec& b) {
+  return blend_span_avx2(d, s, n, b);
+}
+
+__attribute__((target("avx2"))) void blend_rows_avx2(std::uint32_t* d, std::ptrdiff_t d_stride,
+                                                     const std::uint32_t* s, std::ptrdiff_t s_stride,
+                                                     int n, int rows, const BlendSpec& b) {
+  for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
+    const int i = blend_span_avx2(d, s, n, b);
+    if (i == n) continue;
+    // The last few pixels through one more group of eight, padded.
+    alignas(32) std::uint32_t dt[8] = {}, st[8] = {};
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n - i);
+    std::memcpy(dt, d + i, bytes);
+    std::memcpy(st, s + i, bytes);
+    blend_span_avx2(dt, st, 8, b);
+    std::memcpy(d + i, dt, bytes);
+  }
+}
+
+bool g_wide_allowed = true;
+
+bool cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && g_wide_allowed;
+}
+#endif
+
 }  // namespace
+
+bool wide_vectors() {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  return cpu_has_avx2();
+#else
+  return false;
+#endif
+}
+
+void allow_wide_vectors(bool allow) {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  g_wide_allowed = allow;
+#else
+  (void)allow;
+#endif
+}
 
 bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
   BlendSpec b;
@@ -102,6 +241,9 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
     for (; i < n; ++i) d[i] |= 0xFF000000u;
     return;
   }
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  if (n >= 8 && cpu_has_avx2()) i = blend_span_avx2_call(d, s, n, b);
+#endif
 #if defined(__SSE2__)
   const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i m16 = _mm_set1_epi16(static_cast<short>(b.param));
@@ -147,6 +289,18 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
   for (; i < n; ++i) d[i] = blend_one(d[i], s[i], b);
 }
 
+void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b) {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  const bool copy = b.op == SpanOp::Over && b.opaque && b.param == 255;
+  if (!copy && cpu_has_avx2()) {
+    blend_rows_avx2(d, d_stride, s, s_stride, n, rows, b);
+    return;
+  }
+#endif
+  for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) blend_span(d, s, n, b);
+}
+
 void fill_all(const Surface& dst, std::uint32_t argb) {
   for (int y = 0; y < dst.height; ++y) std::fill_n(dst.row(y), dst.width, argb);
 }
@@ -165,30 +319,41 @@ void fill_rect(const Surface& dst, int x0, int y0, int x1, int y1, std::uint32_t
 
 void copy_rect(const Surface& dst, int dx, int dy, const Surface& src, int sx0, int sy0,
                int sx1, int sy1) {
-  // Clip the source rectangle to the source, then the result to the destination.
-  if (sx0 < 0) { dx -= sx0; sx0 = 0; }
-  if (sy0 < 0) { dy -= sy0; sy0 = 0; }
-  sx1 = std::min(sx1, src.width);
-  sy1 = std::min(sy1, src.height);
-  if (dx < 0) { sx0 -= dx; dx = 0; }
-  if (dy < 0) { sy0 -= dy; dy = 0; }
-  sx1 = std::min(sx1, sx0 + (dst.width - dx));
-  sy1 = std::min(sy1, sy0 + (dst.height - dy));
-  if (sx0 >= sx1 || sy0 >= sy1) return;
-  for (int y = sy0; y < sy1; ++y)
-    std::memmove(dst.row(dy + y - sy0) + dx, src.row(y) + sx0,
-                 sizeof(std::uint32_t) * static_cast<std::size_t>(sx1 - sx0));
+  // Clip in 64 bits: the source rectangle to the source, then to the destination.
+  std::int64_t x0 = sx0, y0 = sy0, x1 = sx1, y1 = sy1, tx = dx, ty = dy;
+  if (x0 < 0) { tx -= x0; x0 = 0; }
+  if (y0 < 0) { ty -= y0; y0 = 0; }
+  x1 = std::min<std::int64_t>(x1, src.width);
+  y1 = std::min<std::int64_t>(y1, src.height);
+  if (tx < 0) { x0 -= tx; tx = 0; }
+  if (ty < 0) { y0 -= ty; ty = 0; }
+  x1 = std::min<std::int64_t>(x1, x0 + (dst.width - tx));
+  y1 = std::min<std::int64_t>(y1, y0 + (dst.height - ty));
+  if (x0 >= x1 || y0 >= y1) return;
+  for (std::int64_t y = y0; y < y1; ++y)
+    std::memmove(dst.row(static_cast<int>(ty + y - y0)) + tx, src.row(static_cast<int>(y)) + x0,
+                 sizeof(std::uint32_t) * static_cast<std::size_t>(x1 - x0));
 }
 
 std::uint64_t hash_surface(const Surface& s) {
-  std::uint64_t h = 1469598103934665603ull;
+  // FNV-1a steps over pairs of pixels in four independent lanes, folded together
+  // at the end: a frame of full HD is hashed at every headless present.
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  std::uint64_t lane[4] = {1469598103934665603ull, 1469598103934665603ull ^ 1,
+                           1469598103934665603ull ^ 2, 1469598103934665603ull ^ 3};
   for (int y = 0; y < s.height; ++y) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(s.row(y));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(s.width) * 4; ++i) {
-      h ^= bytes[i];
-      h *= 1099511628211ull;
+    const std::uint32_t* row = s.row(y);
+    int x = 0;
+    for (; x + 8 <= s.width; x += 8) {
+      for (int k = 0; k < 4; ++k) {
+        const std::uint64_t pair = row[x + 2 * k] | static_cast<std::uint64_t>(row[x + 2 * k + 1]) << 32;
+        lane[k] = (lane[k] ^ pair) * kPrime;
+      }
     }
+    for (; x < s.width; ++x) lane[0] = (lane[0] ^ row[x]) * kPrime;
   }
+  std::uint64_t h = lane[0];
+  for (int k = 1; k < 4; ++k) h = (h ^ lane[k]) * kPrime;
   return h;
 }
 

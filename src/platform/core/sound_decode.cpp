@@ -2,7 +2,9 @@
 // access so that sounds come out of archives exactly as the game sees them.
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "platform/core/mixer.h"
 
@@ -30,18 +32,23 @@ long source_tell(void* data) {
   return static_cast<long>(src->access->tell(src->stream));
 }
 
+// A length read from the file only sizes the first allocation up to this many
+// samples (a three-minute stereo track); longer sounds grow as they decode.
+constexpr ogg_int64_t kMaxReserveSamples = ogg_int64_t(1) << 24;
+
 constexpr int kLittleEndian = 0;
 constexpr int kSixteenBit = 2;
 constexpr int kSigned = 1;
 
 // Decodes every link of an opened file; all links must share channels and rate.
-bool decode_all(OggVorbis_File& vf, DecodedSound* out) {
+bool decode_all(OggVorbis_File& vf, std::int64_t max_frames, DecodedSound* out) {
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) return false;
   out->channels = info->channels;
   out->rate = static_cast<int>(info->rate);
   const ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0) out->pcm.reserve(static_cast<std::size_t>(total) * out->channels);
+  if (total > 0)
+    out->pcm.reserve(static_cast<std::size_t>(std::min(total * out->channels, kMaxReserveSamples)));
 
   char buffer[8192];
   for (;;) {
@@ -54,6 +61,7 @@ bool decode_all(OggVorbis_File& vf, DecodedSound* out) {
     if (!now || now->channels != out->channels || now->rate != out->rate) return false;
     const std::size_t samples = static_cast<std::size_t>(got) / sizeof(std::int16_t);
     const std::size_t at = out->pcm.size();
+    if (std::int64_t(at + samples) > max_frames * out->channels) return false;
     out->pcm.resize(at + samples);
     for (std::size_t i = 0; i < samples; ++i) {
       const auto lo = static_cast<unsigned char>(buffer[2 * i]);
@@ -68,7 +76,8 @@ bool decode_all(OggVorbis_File& vf, DecodedSound* out) {
 
 }  // namespace
 
-bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out) {
+bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSound* out,
+                std::int64_t max_frames) {
   *out = DecodedSound{};
   if (!path || !access.open || !access.read || !access.seek || !access.tell || !access.close)
     return false;
@@ -80,7 +89,11 @@ bool decode_ogg(const LoaderFileAccess& access, const wchar_t* path, DecodedSoun
   OggVorbis_File vf;
   bool ok = false;
   if (ov_open_callbacks(&source, &vf, nullptr, 0, callbacks) == 0) {
-    ok = decode_all(vf, out);
+    try {
+      ok = decode_all(vf, max_frames, out);
+    } catch (const std::bad_alloc&) {
+      ok = false;  // too large to hold: the load fails like any bad file
+    }
     ov_clear(&vf);
   }
   access.close(source.stream);

@@ -2,6 +2,8 @@
 // point (present, message pump, wait, input read) at or after its virtual time,
 // in time order and, at equal times, in the order they were scripted.
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/life_state.h"
@@ -24,6 +26,12 @@ struct ScriptedEvent {
 };
 
 std::vector<ScriptedEvent> g_events;   // sorted by time, stable
+
+struct PresentAction {
+  std::size_t presents;
+  std::function<void()> action;
+};
+std::vector<PresentAction> g_present_actions;   // sorted by present count, stable
 
 void schedule(const ScriptedEvent& event) {
   auto at = std::upper_bound(g_events.begin(), g_events.end(), event.time_ms,
@@ -50,14 +58,36 @@ void apply(const ScriptedEvent& event) {
   }
 }
 
-}  // namespace
-
-void apply_due_events() {
+// Applies the events due by time; false when there were none.
+bool apply_timed() {
   auto due = std::find_if(g_events.begin(), g_events.end(),
                           [](const ScriptedEvent& e) { return e.time_ms > g_now_ms; });
+  if (due == g_events.begin()) return false;
   std::vector<ScriptedEvent> now(g_events.begin(), due);
   g_events.erase(g_events.begin(), due);
   for (const ScriptedEvent& event : now) apply(event);
+  return true;
+}
+
+// Runs the actions due by present count; false when there were none.
+bool run_present_actions() {
+  const std::size_t presents = headless::PresentCount();
+  auto due = std::find_if(g_present_actions.begin(), g_present_actions.end(),
+                          [presents](const PresentAction& a) { return a.presents > presents; });
+  if (due == g_present_actions.begin()) return false;
+  std::vector<PresentAction> now(std::make_move_iterator(g_present_actions.begin()),
+                                 std::make_move_iterator(due));
+  g_present_actions.erase(g_present_actions.begin(), due);
+  for (PresentAction& a : now) a.action();
+  return true;
+}
+
+}  // namespace
+
+void apply_due_events() {
+  // An action may script further events for now: apply until nothing more is due.
+  while (apply_timed() | run_present_actions()) {
+  }
 }
 
 bool next_wake_time(std::int64_t* time_ms) {
@@ -72,7 +102,10 @@ bool next_wake_time(std::int64_t* time_ms) {
   return false;
 }
 
-void clear_events() { g_events.clear(); }
+void clear_events() {
+  g_events.clear();
+  g_present_actions.clear();
+}
 
 }  // namespace plat_life::hl
 
@@ -107,5 +140,12 @@ void ActiveAt(std::int32_t ms, bool active) { schedule(make(ms, EventKind::Activ
 void CloseRequestAt(std::int32_t ms) { schedule(make(ms, EventKind::Close)); }
 
 void QuitAt(std::int32_t ms) { schedule(make(ms, EventKind::Quit)); }
+
+void AtPresent(std::size_t presents, std::function<void()> action) {
+  auto& actions = plat_life::hl::g_present_actions;
+  auto at = std::upper_bound(actions.begin(), actions.end(), presents,
+                             [](std::size_t n, const auto& a) { return n < a.presents; });
+  actions.insert(at, {presents, std::move(action)});
+}
 
 }  // namespace headless

@@ -27,7 +27,7 @@ std::vector<DisplayMode> g_display_modes = default_display_modes();
 int open_window() {
   if (g_other_instance) {
     g_status.closed_by_library = true;
-    return -1;
+    return kInitOtherCopyRuns;
   }
   g_status.window_open = true;
   return 0;

@@ -5,7 +5,7 @@
 // by the GPU at present, so the stretch costs no CPU per window pixel.  Any other
 // draw on the back buffer turns the frame over to the software back buffer, which
 // is then uploaded whole.
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <tuple>
@@ -111,6 +111,7 @@ bool gpu_back_buffer() {
 void record_clear(std::uint32_t argb) {
   Gpu& g = gpu();
   g.ops.clear();   // a clear hides everything drawn before it
+  g.pictures = 0;  // so their textures are free again
   Op op;
   op.clear = true;
   op.colour = argb;

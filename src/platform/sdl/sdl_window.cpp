@@ -28,11 +28,8 @@ std::wstring instance_key() {
 }
 
 void report(const char* what) {
-  std::wstring line = L"platform: ";
-  for (const char* p = what; *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  line += L": ";
-  for (const char* p = SDL_GetError(); *p; ++p) line += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  line += L"\n";
+  std::wstring line = L"platform: " + plat_internal::from_utf8(what) + L": " +
+                      plat_internal::from_utf8(SDL_GetError()) + L"\n";
   OutputDebugStringW(line.c_str());
 }
 
@@ -59,7 +56,7 @@ int open_window() {
   if (lock == plat_internal::kInstanceLockHeld) {
     // Another copy runs: no window; the first close check ends this one.
     g_status.closed_by_library = true;
-    return -1;
+    return kInitOtherCopyRuns;
   }
   g_instance_lock = lock;
 
@@ -73,9 +70,19 @@ int open_window() {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (g_request.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!g_request.windowed) flags |= SDL_WINDOW_FULLSCREEN;
-  g_window = SDL_CreateWindow(plat_internal::to_utf8(shown_title()).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, plat_internal::screen_width(),
-                              plat_internal::screen_height(), flags);
+  // A window made for OpenGL from the start: an accelerated renderer would
+  // otherwise replace the window by a new one as it starts.
+  const bool gl = SDL_GL_LoadLibrary(nullptr) == 0;
+  const std::string title = plat_internal::to_utf8(shown_title());
+  if (gl) {
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                plat_internal::screen_width(), plat_internal::screen_height(),
+                                flags | SDL_WINDOW_OPENGL);
+  }
+  if (!g_window) {
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                plat_internal::screen_width(), plat_internal::screen_height(), flags);
+  }
   if (!g_window) {
     report("window creation failed");
     g_status.closed_by_library = true;

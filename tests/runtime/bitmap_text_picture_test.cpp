@@ -9,58 +9,32 @@
 #include "platform/headless.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
+#include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF102030;
+constexpr std::uint32_t kBackground = support::SpritePicture::kBackground;
 constexpr std::uint32_t kFontTag = 0xFF800000u;
 constexpr std::uint32_t kKanjiTag = 0xFF400000u;
 
 // Every pixel of a sheet names its sheet and its own position, so each drawn
 // pixel shows which source pixel it came from.
-std::uint32_t sheet_colour(std::uint32_t tag, int x, int y) {
-  return tag | (static_cast<std::uint32_t>(x) << 10) | static_cast<std::uint32_t>(y);
-}
+std::uint32_t sheet_colour(std::uint32_t tag, int x, int y) { return support::coded_colour(tag, x, y); }
 
-std::vector<std::uint32_t> sheet_pixels(std::uint32_t tag, int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = sheet_colour(tag, x, y);
-  return px;
-}
-
-struct TextPicture {
-  GraphHandle handle;
-  int w = 0, h = 0;
-  TextPicture(bool font_sheet = true, bool kanji_sheet = true) {
-    graph_table_resize(kGraphSlotCount);
-    frame_table_resize(kFrameCount);
-    sprite_table_resize(kSpriteCount);
-    handle = CreateDrawableGraph(640, 480, 1);
-    SelectDrawTarget(handle);
-    fill_colour = FillColour{0x10, 0x20, 0x30, 255};
-    fill_box(0, 0, 640, 480);
-    if (font_sheet) put_sheet(kFontSheetSlot, kFontTag, 512, 560);
-    if (kanji_sheet) put_sheet(kKanjiSheetSlot, kKanjiTag, 1008, 1008);
+struct TextPicture : support::SpritePicture {
+  explicit TextPicture(bool font_sheet = true, bool kanji_sheet = true) {
+    if (font_sheet) support::coded_image_in_slot(kFontSheetSlot, kFontTag, 512, 560);
+    if (kanji_sheet) support::coded_image_in_slot(kKanjiSheetSlot, kKanjiTag, 1008, 1008);
   }
-  static void put_sheet(int slot, std::uint32_t tag, int w, int h) {
-    const GraphHandle g = headless::MakeGraph(w, h, sheet_pixels(tag, w, h));
-    ASSERT_GT(g, 0);
-    graph_slots[slot] = GraphSlot{g, w, h};
-  }
-  std::vector<std::uint32_t> pixels() { return headless::ReadGraphPixels(handle, &w, &h); }
   // The glyph of the given sheet and source rectangle lies at (x, y) exactly.
-  void expect_glyph(int x, int y, std::uint32_t tag, int sx, int sy, int gw, int gh) {
+  void expect_glyph(int x, int y, std::uint32_t tag, int sx, int sy, int gw, int gh) const {
     const std::vector<std::uint32_t> px = pixels();
     for (int v = 0; v < gh; ++v)
       for (int u = 0; u < gw; ++u)
-        ASSERT_EQ(px[static_cast<std::size_t>(y + v) * w + x + u], sheet_colour(tag, sx + u, sy + v))
+        ASSERT_EQ(px[static_cast<std::size_t>(y + v) * 640 + x + u], sheet_colour(tag, sx + u, sy + v))
             << "glyph pixel " << u << "," << v << " at " << x << "," << y;
-  }
-  std::uint32_t at(int x, int y) {
-    const std::vector<std::uint32_t> px = pixels();
-    return px[static_cast<std::size_t>(y) * w + x];
   }
 };
 
@@ -91,7 +65,7 @@ TEST(TextDrawPicture, EachGlyphRowComesFromItsSourceRectangle) {
       {L"亜", kKanjiTag, 84, 42, 21, 21},       // 0x88 0x9F, entry 100
   };
   for (const Case& c : cases) {
-    fill_box(0, 0, 640, 480);
+    picture.clear();
     draw(c.text, 100, 60);
     picture.expect_glyph(100, 60, c.tag, c.sx, c.sy, c.gw, c.gh);
     EXPECT_EQ(picture.at(100 + c.gw, 60), kBackground);
@@ -149,7 +123,7 @@ TEST(TextDrawPicture, MissingKanjiSheetSkipsItsGlyphs) {
   TextPicture picture(true, false);
   kanji_glyphs[0x88 * 256 + 0x9F] = 100;
   draw(L"A", 50, 50);                 // frame 1000 now holds a font cell
-  fill_box(0, 0, 640, 480);
+  picture.clear();
   const std::vector<std::uint32_t> blank = picture.pixels();
   draw(L"亜", 50, 50);
   EXPECT_EQ(picture.pixels(), blank);
@@ -169,15 +143,14 @@ TEST(TextDrawPicture, WithoutAnySheetNothingIsDrawn) {
 
 TEST(KanjiFont, SheetAndTableFromTheChapterFolder) {
   support::TempDir dir;
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
+  support::enlarge_sprite_tables();
   std::string table(262144, '\0');
   const int entry = 0x88 * 256 + 0x9F;
   table[entry * 4] = 100;
   table[entry * 4 + 1] = 1;          // 356, little-endian
   dir.write("chap2/kanji.dat", table);
-  dir.write("chap2/keep", "");
-  ASSERT_TRUE(headless::WritePng(sheet_pixels(kKanjiTag, 42, 21), 42, 21, dir.path() + "/chap2/kanji.png"));
+  dir.write("chap2/kanji.png",
+            support::png_bytes(support::PngKind::Rgba, 42, 21, support::coded_pixels(kKanjiTag, 42, 21)));
   chapter_name = L"chap2";
   EXPECT_TRUE(load_kanji_font());
   EXPECT_EQ(kanji_glyphs[entry], 356);

@@ -6,61 +6,28 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 #include "runtime/sprites.h"
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF102030;
+using support::SpritePicture;
+constexpr std::uint32_t kBackground = SpritePicture::kBackground;
+constexpr std::uint32_t kTag = 0xFF800000u;
 
-// Each pixel of a test image tells where it came from.
-std::uint32_t source_colour(int x, int y) {
-  return 0xFF800000u | (static_cast<std::uint32_t>(x) << 10) | static_cast<std::uint32_t>(y);
-}
+std::uint32_t source_colour(int x, int y) { return support::coded_colour(kTag, x, y); }
 
-std::vector<std::uint32_t> coded_pixels(int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = source_colour(x, y);
-  return px;
-}
-
-// The picture the sprites are drawn into, selected as the draw target and
-// filled with an opaque background.
-struct Picture {
-  GraphHandle handle;
-  Picture() {
-    graph_table_resize(kGraphSlotCount);
-    frame_table_resize(kFrameCount);
-    sprite_table_resize(kSpriteCount);
-    handle = CreateDrawableGraph(640, 480, 1);
-    SelectDrawTarget(handle);
-    fill_colour = FillColour{0x10, 0x20, 0x30, 255};
-    fill_box(0, 0, 640, 480);
-  }
-  std::uint32_t at(int x, int y) const {
-    int w = 0, h = 0;
-    const std::vector<std::uint32_t> px = headless::ReadGraphPixels(handle, &w, &h);
-    return px.at(static_cast<std::size_t>(y) * w + x);
-  }
-  std::vector<std::uint32_t> all() const {
-    int w = 0, h = 0;
-    return headless::ReadGraphPixels(handle, &w, &h);
-  }
-};
-
-// Puts an image made from pixels into a graph slot as graph_load would.
-void image_in_slot(int slot, int w, int h, const std::vector<std::uint32_t>& px) {
-  const GraphHandle g = headless::MakeGraph(w, h, px);
-  ASSERT_GT(g, 0);
-  graph_slots[slot] = GraphSlot{g, w, h};
+void image_in_slot(int slot, int w, int h) {
+  ASSERT_GT(support::coded_image_in_slot(slot, kTag, w, h), 0);
 }
 
 }  // namespace
 
 TEST(SpritesPicture, TransformFlagsOnTheFrame) {
-  Picture picture;
-  image_in_slot(3, 8, 6, coded_pixels(8, 6));
+  SpritePicture picture;
+  image_in_slot(3, 8, 6);
   pen_x = 2;
   pen_y = 1;
   ASSERT_EQ(frame_define(20, 3, 4, 2), 0);   // source (2, 1), 4 x 2
@@ -80,11 +47,12 @@ TEST(SpritesPicture, TransformFlagsOnTheFrame) {
       {kSpriteCentred | kSpriteMirror | kSpriteUpsideDown, 98, 99, true, true},
   };
   for (const Case& c : cases) {
-    fill_box(0, 0, 640, 480);
+    picture.clear();
     ASSERT_EQ(sprite_create(5, 20), 0);
     sprites[5]->flags = c.flags;
     sprite_set_pos(5, 100, 100);
     sprites_draw(5, 1, kDrawOnly);
+    const std::vector<std::uint32_t> px = picture.pixels();
     for (int y = 96; y < 104; ++y) {
       for (int x = 94; x < 106; ++x) {
         const int u = x - c.left, v = y - c.top;
@@ -92,7 +60,7 @@ TEST(SpritesPicture, TransformFlagsOnTheFrame) {
         if (u >= 0 && u < 4 && v >= 0 && v < 2) {
           expected = source_colour(2 + (c.flip_x ? 3 - u : u), 1 + (c.flip_y ? 1 - v : v));
         }
-        ASSERT_EQ(picture.at(x, y), expected) << "flags " << std::hex << c.flags << std::dec
+        ASSERT_EQ(px[static_cast<std::size_t>(y) * 640 + x], expected) << "flags " << std::hex << c.flags << std::dec
                                               << " at " << x << "," << y;
       }
     }
@@ -100,8 +68,8 @@ TEST(SpritesPicture, TransformFlagsOnTheFrame) {
 }
 
 TEST(SpritesPicture, ScaleAndQuarterTurnAboutThePivot) {
-  Picture picture;
-  image_in_slot(3, 4, 2, coded_pixels(4, 2));
+  SpritePicture picture;
+  image_in_slot(3, 4, 2);
   ASSERT_EQ(frame_define(20, 3, -1, -1), 0);
   ASSERT_EQ(sprite_create(5, 20), 0);
   sprite_set_pos(5, 200, 200);
@@ -114,7 +82,7 @@ TEST(SpritesPicture, ScaleAndQuarterTurnAboutThePivot) {
 
   // A quarter turn clockwise on the screen: the frame's top row becomes its
   // right-hand column, going down.
-  fill_box(0, 0, 640, 480);
+  picture.clear();
   ASSERT_EQ(sprite_create(6, 20), 0);
   sprite_set_pos(6, 300, 300);
   sprites[6]->angle = sprite_full_turn / 4;
@@ -126,17 +94,18 @@ TEST(SpritesPicture, ScaleAndQuarterTurnAboutThePivot) {
 }
 
 TEST(SpritesPicture, AlphaBlendAndFades) {
-  Picture picture;
-  image_in_slot(3, 2, 2, std::vector<std::uint32_t>(4, 0xFF80C040));
+  SpritePicture picture;
+  const GraphHandle plain = headless::MakeGraph(2, 2, std::vector<std::uint32_t>(4, 0xFF80C040));
+  graph_slots[3] = GraphSlot{plain, 2, 2};
   ASSERT_EQ(frame_define(20, 3, -1, -1), 0);
-  const std::vector<std::uint32_t> before = picture.all();
+  const std::vector<std::uint32_t> before = picture.pixels();
 
   ASSERT_EQ(sprite_create(1, 20), 0);
   sprite_set_pos(1, 10, 10);
   sprite_set_alpha(1, 0);                       // never drawn, in either mode
   sprites_draw(0, 0, kDrawStepFades);
   sprites_draw(0, 0, kDrawOnly);
-  EXPECT_EQ(picture.all(), before);
+  EXPECT_EQ(picture.pixels(), before);
 
   ASSERT_EQ(sprite_create(2, 20), 0);
   sprite_set_pos(2, 20, 10);
@@ -163,15 +132,15 @@ TEST(SpritesPicture, AlphaBlendAndFades) {
   EXPECT_GT((faded >> 16) & 0xFF, 0x10u);
 
   // Mode 2 neither draws nor steps.
-  fill_box(0, 0, 640, 480);
+  picture.clear();
   sprites_draw(1, 0, 2);
-  EXPECT_EQ(picture.all(), before);
+  EXPECT_EQ(picture.pixels(), before);
   EXPECT_EQ(sprites[9]->alpha, 30);
 }
 
 TEST(SpritesPicture, FrameWiderThanItsImageIsTiled) {
-  Picture picture;
-  image_in_slot(43, 256, 256, coded_pixels(256, 256));
+  SpritePicture picture;
+  image_in_slot(43, 256, 256);
   const GraphHandle loaded = graph_slots[43].handle;
   pen_x = -48;
   pen_y = 96;
@@ -189,12 +158,13 @@ TEST(SpritesPicture, FrameWiderThanItsImageIsTiled) {
   EXPECT_EQ(h, 736 + 256);
   EXPECT_EQ(graph_slots[43].width, 256);
   EXPECT_EQ(graph_slots[43].height, 256);
-  for (int y = 0; y < 480; y += 37) {
-    for (int x = 0; x < 640; x += 41) {
-      ASSERT_EQ(picture.at(x, y), source_colour((208 + x) % 256, (96 + y) % 256)) << x << "," << y;
+  const std::vector<std::uint32_t> px = picture.pixels();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(px[static_cast<std::size_t>(y) * 640 + x], source_colour((208 + x) % 256, (96 + y) % 256))
+          << x << "," << y;
     }
   }
-  EXPECT_EQ(picture.at(639, 479), source_colour((208 + 639) % 256, (96 + 479) % 256));
 
   const GraphHandle tiled = graph_slots[43].handle;
   sprites_draw(8, 1, kDrawStepFades);
@@ -205,8 +175,8 @@ TEST(SpritesPicture, FrameWiderThanItsImageIsTiled) {
 }
 
 TEST(SpritesPicture, FailedTilingKeepsTheImageAndDrawsWhatFits) {
-  Picture picture;
-  image_in_slot(43, 256, 256, coded_pixels(256, 256));
+  SpritePicture picture;
+  image_in_slot(43, 256, 256);
   const GraphHandle loaded = graph_slots[43].handle;
   pen_x = 200;
   pen_y = 0;
@@ -231,9 +201,9 @@ TEST(SpritesPicture, FailedTilingKeepsTheImageAndDrawsWhatFits) {
 
 TEST(SpritesPicture, ImageLoadedFromAPngFile) {
   support::TempDir dir;
-  Picture picture;
-  dir.write("chara/keep", "");
-  ASSERT_TRUE(headless::WritePng(coded_pixels(12, 10), 12, 10, dir.path() + "/chara/Girl.png"));
+  SpritePicture picture;
+  dir.write("chara/Girl.png",
+            support::png_bytes(support::PngKind::Rgba, 12, 10, support::coded_pixels(kTag, 12, 10)));
   EXPECT_GT(graph_load(7, L"chara\\girl.png"), 0);
   EXPECT_EQ(graph_slots[7].width, 12);
   EXPECT_EQ(graph_slots[7].height, 10);

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "archive/file_ops.h"
 #include "platform/headless.h"
+#include "support/archive_writer.h"
+#include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "runtime/chapter_resources.h"
 #include "runtime/sprites.h"
 #include "support/temp_dir.h"
@@ -23,12 +27,13 @@ const std::vector<std::string> kSystemImages = {
     "effect_hinotama_red.png", "select_line.png", "Window_skip.png", "name_window.png",
 };
 
-void png(const support::TempDir& dir, const std::string& relative, int w, int h,
-         std::uint32_t colour = 0xFF336699) {
-  const std::size_t slash = relative.rfind('/');
-  if (slash != std::string::npos) dir.write(relative.substr(0, slash) + "/.keep", "");
-  ASSERT_TRUE(headless::WritePng(std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, colour), w,
-                                 h, dir.path() + "/" + relative));
+std::string png_file(int w, int h) {
+  return support::png_bytes(support::PngKind::Rgba, w, h,
+                            std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xFF336699));
+}
+
+void png(const support::TempDir& dir, const std::string& relative, int w, int h) {
+  dir.write(relative, png_file(w, h));
 }
 
 void system_graphics(const support::TempDir& dir) {
@@ -36,12 +41,6 @@ void system_graphics(const support::TempDir& dir) {
   for (const std::string& name : kSystemImages) png(dir, "system_graphic/" + name, size++, 5);
   png(dir, "system_graphic/message_window.png", 1024, 128);
   png(dir, "system_graphic/rain.png", 256, 256);
-}
-
-void enlarged_tables() {
-  graph_table_resize(kGraphSlotCount);
-  frame_table_resize(kFrameCount);
-  sprite_table_resize(kSpriteCount);
 }
 
 struct Rect {
@@ -58,7 +57,7 @@ Rect rect_of(int frame) {
 TEST(ChapterResources, FixedSlotsAndTheirFrames) {
   support::TempDir dir;
   system_graphics(dir);
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   chapter_name = L"chap1";
   pen_x = 9;
   pen_y = 9;
@@ -107,7 +106,7 @@ TEST(ChapterResources, FixedSlotsAndTheirFrames) {
 
 TEST(ChapterResources, MissingImagesLeaveSlotsEmptyAndFramesAsTheyWere) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   frames[47] = SpriteFrame{43, 1, 2, 3, 4};
   frames[6] = SpriteFrame{4, 5, 6, 7, 8};
   graph_slots[43] = GraphSlot{0, 0, 0};
@@ -123,7 +122,7 @@ TEST(ChapterResources, MissingImagesLeaveSlotsEmptyAndFramesAsTheyWere) {
 
 TEST(ChapterResources, CharacterListLoadsFromEntryOne) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   dir.write("chap1/chara.lst", "header.png\r\nhero.bmp\r\nnodot\r\n../../escape.png\r\n"
                                "/abs.png\r\nC:evil.png\r\nsub/girl.png\r\n");
   png(dir, "chap1/chara/hero.png", 6, 7);
@@ -145,7 +144,7 @@ TEST(ChapterResources, CharacterListLoadsFromEntryOne) {
 
 TEST(ChapterResources, LongCharacterListStopsBeforeTheChipSetSlots) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   std::string list = "header\n";
   for (int i = 1; i <= 200; ++i) list += "c.png\n";
   dir.write("chap1/chara.lst", list);
@@ -161,7 +160,7 @@ TEST(ChapterResources, LongCharacterListStopsBeforeTheChipSetSlots) {
 
 TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   png(dir, "face/Girl_b.png", 1, 1);
   png(dir, "face/boy_a.png", 1, 1);
   dir.write("face/notes.txt", "x");
@@ -192,7 +191,7 @@ TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
 
 TEST(ChapterResources, SecondChapterReplacesWhatItsListReaches) {
   support::TempDir dir;
-  enlarged_tables();
+  support::enlarge_sprite_tables();
   dir.write("chap1/chara.lst", "h\na.png\nb.png\nc.png\n");
   dir.write("chap2/chara.lst", "h\nd.png\n");
   png(dir, "chap1/chara/a.png", 11, 1);
@@ -206,4 +205,34 @@ TEST(ChapterResources, SecondChapterReplacesWhatItsListReaches) {
   EXPECT_EQ(graph_slots[65].width, 14);
   EXPECT_EQ(graph_slots[66].width, 12);
   EXPECT_EQ(graph_slots[67].width, 13);
+}
+
+TEST(ChapterResources, ChapterAndFacesFromArchives) {
+  support::TempDir dir;
+  support::enlarge_sprite_tables();
+  support::ArchiveWriter chapter;
+  chapter.add_file("chara.lst", "header\r\nhero.bmp\r\n")
+      .add_file("chara/hero.png", png_file(6, 7), true)
+      .add_file("mapchip/A.png", png_file(1, 1))
+      .add_file("mapchip/b.png", png_file(1, 1));
+  chapter.write(dir.path() + "/chap4.bcx");
+  support::ArchiveWriter faces;
+  faces.add_file("cry.png", png_file(1, 1), true).add_file("smile.png", png_file(1, 1));
+  faces.write(dir.path() + "/face.bcx");
+  png(dir, "face/ignored.png", 1, 1);   // the archive stands in for the folder
+  install_loader_file_access();         // images come through the file operations, as at start-up
+
+  chapter_name = L"chap4";
+  load_chapter_resources();
+  EXPECT_EQ(chara_names, (LineList{L"header", L"hero.bmp"}));
+  EXPECT_EQ(graph_slots[65].width, 6);
+  EXPECT_EQ(graph_slots[65].height, 7);
+  EXPECT_EQ(mapchip_folder_exists, 1);
+  ASSERT_GE(mapchip_names.size(), 2u);
+  EXPECT_EQ(mapchip_names[0], L"A.png");
+  EXPECT_EQ(mapchip_names[1], L"b.png");
+  ASSERT_GE(face_names.size(), 3u);
+  EXPECT_EQ(face_names[1], L"cry.png");
+  EXPECT_EQ(face_names[2], L"smile.png");
+  for (const std::wstring& name : face_names) EXPECT_NE(name, L"ignored.png");
 }

@@ -1,0 +1,105 @@
+// Entering a map: its data file, a three-part chip set, 63 events and a
+// 2,000-line script file, then the page choice, as the main loop's map change does.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archive/file_ops.h"
+#include "field/event_pages.h"
+#include "field/field.h"
+#include "field/field_state.h"
+#include "platform/headless.h"
+#include "runtime/runtime_state.h"
+#include "runtime/sprites.h"
+#include "runtime/text.h"
+#include "support/field_data_builders.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kMap = 3;
+
+void write_chapter(const support::TempDir& dir) {
+  using support::ProjectDataBuilder;
+  ProjectDataBuilder project;
+  project.set_lines(ProjectDataBuilder::kMapNames, {L"hall", L"yard", L"cellar", L"attic"});
+  dir.write("chapB/project.dat", project.bytes());
+
+  support::MapDataBuilder map;
+  map.chip_set("forest01.png");
+  for (int row = 0; row < 128; ++row) {
+    for (int column = 0; column < 128; ++column) {
+      map.layer(support::MapDataBuilder::kGround, column, row, (row * 7 + column) % 700);
+    }
+  }
+  for (int e = 1; e < 64; ++e) {
+    map.place(e, e % 40, e / 2, 1, 1).page_count(e, 2);
+    for (int p = 0; p < 3; ++p) {
+      map.page_word(e, p, 0, p == 0 ? 0 : 1).page_word(e, p, 1, 100 + e).page_word(e, p, 4, e);
+    }
+  }
+  dir.write("chapB/mapdata/mapdata" + std::to_string(kMap) + ".dat", map.bytes());
+
+  std::vector<std::uint32_t> pixels(256 * 256, 0xFF336699);
+  for (int k = 1; k <= 3; ++k) {
+    const std::string part = "chapB/mapchip/forest0" + std::to_string(k);
+    dir.write(part + ".png.ata", support::chip_attribute_file(std::vector<std::int32_t>(256, k % 2), 256));
+    dir.write(part + ".png.nam", support::chip_anim_file(std::vector<std::int32_t>(512, 1)));
+    dir.write(part + ".png", "");
+    headless::WritePng(pixels, 256, 256, dir.path() + "/" + part + ".png");
+    dir.write(part + "_nami.png", "");
+    headless::WritePng(pixels, 256, 256, dir.path() + "/" + part + "_nami.png");
+  }
+
+  std::vector<std::wstring> script;
+  for (int e = 1; e < 64 && script.size() < 2000; ++e) {
+    for (int p = 0; p < 3; ++p) {
+      script.push_back(L"SCRIPT" + std::to_wstring(e) + L"," + std::to_wstring(p));
+      for (int i = 0; i < 8; ++i) script.push_back(L"showtext:名前,一行目の文章です,二行目,三行目");
+      script.push_back(L"END_SCRIPT");
+    }
+  }
+  while (script.size() < 2000) script.push_back(L"// comment line");
+  dir.write("chapB/SCRIPT_MAP" + std::to_string(kMap) + ".dat", support::sjis_lines(script, "\r\n"));
+  dir.write("chapB/maplist.lst", support::sjis_lines({L"hall", L"yard", L"cellar", L"attic"}, "\r\n"));
+}
+
+// The map-change step of the main loop.
+void enter_map() {
+  shown_map = current_map;
+  map_data_read();
+  std::memcpy(page_counts, &project_page_counts[shown_map * kEventsPerMap], sizeof(page_counts));
+  std::memcpy(event_enabled, &project_event_enabled[shown_map * kEventsPerMap], sizeof(event_enabled));
+  script_map_lines.clear();
+  read_text_lines(wformat(L"%s/SCRIPT_MAP%d.dat", chapter_name.c_str(), shown_map), script_map_lines);
+  refresh_event_pages(kRefreshMapEntry);
+  std::memcpy(event_enabled_snapshot, event_enabled, sizeof(event_enabled_snapshot));
+  std::memcpy(event_prev_pos, event_pos, sizeof(event_prev_pos));
+  refresh_event_pages(kRefreshPages);
+  loaded_map = current_map;
+}
+
+void BM_MapEnter(benchmark::State& state) {
+  support::TempDir dir;
+  graph_table_resize(256);  // as at start-up
+  frame_table_resize(1024);
+  sprite_table_resize(1024);
+  install_loader_file_access();  // images read through the file operations, as in the game
+  write_chapter(dir);
+  chapter_name = L"chapB";
+  load_project();
+  current_map = kMap;
+  for (auto _ : state) {
+    loaded_map = -1;
+    enter_map();
+    benchmark::DoNotOptimize(event_states[5].graphic);
+  }
+  if (script_map_lines.size() < 2000 || graph_slots[192].handle <= 0) {
+    state.SkipWithError("the map was not entered whole");
+  }
+}
+BENCHMARK(BM_MapEnter)->Unit(benchmark::kMillisecond);
+
+}  // namespace

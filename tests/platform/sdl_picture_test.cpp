@@ -1,0 +1,121 @@
+// The SDL picture path on a real window under a virtual X server: a known
+// picture presented by tools/show_picture appears in the window, stretched by
+// the GPU into the kept-aspect rectangle with bars of the clear colour.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string tool_path() {
+  std::string game = NIGHTMOTH_GAME_BINARY;
+  return game.substr(0, game.rfind('/') + 1) + "show_picture";
+}
+
+struct Probe {
+  int x, y;
+  std::uint32_t colour;
+};
+
+constexpr std::uint32_t kBar = 0xFF101010u, kRed = 0xFFC80000u, kGreen = 0xFF00C800u,
+                        kBlue = 0xFF0000C8u, kGrey = 0xFFC8C8C8u, kWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
+TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(support::on_path("xdotool") && support::on_path("import"))
+      << "xdotool and ImageMagick are needed with Xvfb";
+  ASSERT_EQ(access(tool_path().c_str(), X_OK), 0) << tool_path();
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1280, 1024, log);
+  ASSERT_FALSE(display.empty());
+
+  struct Case {
+    int width, height, filter, mark;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      // Wider than 4:3: the picture at x 120..840, scaled 1.125 times.
+      {960, 540, 0, 0,
+       {{0, 0, kBar}, {119, 260, kBar}, {120, 260, kRed}, {120, 270, kBlue}, {120, 0, kRed}, {300, 135, kRed},
+        {660, 135, kGreen}, {300, 405, kBlue}, {660, 405, kGrey}, {839, 539, kGrey},
+        {840, 539, kBar}, {959, 539, kBar}}},
+      // Taller than 4:3: bars above and below (y 100..700), with the smooth filter.
+      {800, 800, 2, 0,
+       {{400, 0, kBar}, {400, 99, kBar}, {200, 250, kRed}, {600, 250, kGreen}, {200, 550, kBlue},
+        {600, 550, kGrey}, {400, 700, kBar}, {0, 799, kBar}}},
+      // Something else drawn on the back buffer: the frame is shown from software.
+      {960, 540, 0, 1,
+       {{0, 0, kWhite}, {9, 9, kWhite}, {10, 10, kBar}, {119, 260, kBar}, {120, 260, kRed},
+        {120, 270, kBlue}, {660, 135, kGreen}, {660, 405, kGrey}, {840, 539, kBar}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mark " +
+                 std::to_string(c.mark));
+    support::ChildProcess tool({tool_path(), std::to_string(c.width), std::to_string(c.height), "20",
+                                std::to_string(c.filter), std::to_string(c.mark)},
+                               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                "XDG_RUNTIME_DIR=" + dir.path()},
+                               log);
+    std::vector<unsigned long> windows;
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    bool matched = false;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    // Capture until the window shows the picture (the first frames may not be up yet).
+    while (!matched && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(100ms);
+      if (windows.empty()) windows = support::find_windows(display, "^Nightmoth picture check$");
+      if (windows.empty()) continue;
+      px = support::capture_window(display, windows.front(), &w, &h);
+      if (px.empty() || w != c.width || h != c.height) continue;
+      matched = true;
+      for (const Probe& p : c.probes)
+        if (px[static_cast<std::size_t>(p.y) * w + p.x] != p.colour) matched = false;
+    }
+    ASSERT_FALSE(windows.empty()) << "no window";
+    ASSERT_EQ(w, c.width);
+    ASSERT_EQ(h, c.height);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(px[static_cast<std::size_t>(p.y) * w + p.x], p.colour)
+          << "at " << p.x << "," << p.y;
+  }
+}
+
+TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  support::TempDir dir;
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display =
+      support::start_virtual_display(&server, 1280, 1024, dir.path() + "/run.log");
+  ASSERT_FALSE(display.empty());
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SelectBackend(BackendKind::Sdl);
+  const int n = GetDisplayModeCount();
+  ASSERT_GE(n, 1);
+  bool screen_listed = false;
+  for (int i = 0; i < n; ++i) {
+    const DisplayMode m = GetDisplayModeEntry(i);
+    EXPECT_EQ(m.color_bits, 32);
+    if (m.width == 1280 && m.height == 1024) screen_listed = true;
+  }
+  EXPECT_TRUE(screen_listed);
+  EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
+  SelectBackend(BackendKind::Headless);
+}

@@ -1,0 +1,49 @@
+// Real-window checks: a virtual X server, child processes and window captures.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace support {
+
+bool on_path(const std::string& program);
+// Output of a shell command.
+std::string run_command(const std::string& command);
+
+// A child process, ended (if still running) when the object goes.
+class ChildProcess {
+ public:
+  // argv[0] is looked up on PATH; env entries are "NAME=value"; the child's output
+  // goes to log_path; keep_fd stays open in the child.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::string& log_path, int keep_fd = -1);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  pid_t pid() const { return pid_; }
+  // Waits for the end; false when it did not end in time.  *status as waitpid gives it.
+  bool wait_end(std::chrono::milliseconds patience, int* status);
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Starts Xvfb with one screen of the given size on a free display; returns ":N"
+// (and the server in *server), or "" on failure.
+std::string start_virtual_display(std::unique_ptr<ChildProcess>* server, int width, int height,
+                                  const std::string& log_path);
+
+// Window ids of the windows whose name matches the regular expression.
+std::vector<unsigned long> find_windows(const std::string& display, const std::string& name_regex);
+
+// The window's pixels as 0xFFRRGGBB rows (ImageMagick's import); empty on failure.
+std::vector<std::uint32_t> capture_window(const std::string& display, unsigned long window,
+                                          int* width, int* height);
+
+}  // namespace support
