@@ -112,23 +112,27 @@ __attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
   return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
 }
 
+__attribute__((target("avx2"))) inline __m256i load_source8(const std::uint32_t* s, __m256i or_mask) {
+  return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), or_mask);
+}
+
 // Blends whole groups of eight; returns how many pixels it did.
 __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
                                                      int n, const BlendSpec& b) {
+  // The spec in locals, so that stores through d cannot be taken to change it.
+  const SpanOp op = b.op;
+  const bool scale = b.param != 255;
   const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i m16 = _mm256_set1_epi16(static_cast<short>(b.param));
   const __m256i or_mask = b.opaque ? alpha_bits : _mm256_setzero_si256();
-  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  const bool scale = b.param != 255;
+  const __m256i zero = _mm256_setzero_si256();
   int i = 0;
-  if (b.op == SpanOp::Over && scale) {
+  if (op == SpanOp::Over && scale) {
     // Weakened source: s' and the destination's share stay in 16-bit lanes; the
     // saturating pack gives the same sum as the 8-bit saturating add.
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i ff = _mm256_set1_epi16(0xFF);
     for (; i + 8 <= n; i += 8) {
-      const __m256i sv =
-          _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
+      const __m256i sv = load_source8(s + i, or_mask);
       auto* dp = reinterpret_cast<__m256i*>(d + i);
       const __m256i dv = _mm256_loadu_si256(dp);
       const __m256i s_lo = mul_lanes8(_mm256_unpacklo_epi8(sv, zero), m16);
@@ -140,35 +144,40 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
     }
     return i;
   }
-  for (; i + 8 <= n; i += 8) {
-    __m256i sv = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), or_mask);
-    if (scale) sv = mul_const8(sv, m16);
-    auto* dp = reinterpret_cast<__m256i*>(d + i);
-    switch (b.op) {
-      case SpanOp::Over: {
-        const __m256i a = _mm256_and_si256(sv, alpha_bits);
-        const __m256i solid = _mm256_cmpeq_epi32(a, alpha_bits);
-        if (_mm256_movemask_epi8(solid) == -1) {
-          _mm256_storeu_si256(dp, sv);
-          break;
-        }
-        const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
-        if (_mm256_movemask_epi8(_mm256_or_si256(solid, clear)) == -1) {
-          // Only opaque and transparent pixels (a transparent premultiplied pixel
-          // is 0): each is either the source or the destination as it was.
-          _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), sv, solid));
-          break;
-        }
-        _mm256_storeu_si256(dp, over8(_mm256_loadu_si256(dp), sv));
-        break;
+  if (op == SpanOp::Over) {
+    for (; i + 8 <= n; i += 8) {
+      const __m256i sv = load_source8(s + i, or_mask);
+      auto* dp = reinterpret_cast<__m256i*>(d + i);
+      const __m256i a = _mm256_and_si256(sv, alpha_bits);
+      const __m256i solid = _mm256_cmpeq_epi32(a, alpha_bits);
+      if (_mm256_movemask_epi8(solid) == -1) {
+        _mm256_storeu_si256(dp, sv);
+        continue;
       }
-      case SpanOp::Add:
-        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
-        break;
-      case SpanOp::Sub:
-        _mm256_storeu_si256(dp, _mm256_subs_epu8(_mm256_loadu_si256(dp), _mm256_and_si256(sv, rgb)));
-        break;
+      const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+      if (_mm256_movemask_epi8(_mm256_or_si256(solid, clear)) == -1) {
+        // Only opaque and transparent pixels (a transparent premultiplied pixel
+        // is 0): each is either the source or the destination as it was.
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(_mm256_loadu_si256(dp), sv, solid));
+        continue;
+      }
+      _mm256_storeu_si256(dp, over8(_mm256_loadu_si256(dp), sv));
     }
+    return i;
+  }
+  if (op == SpanOp::Add) {
+    for (; i + 8 <= n; i += 8) {
+      const __m256i sv = scale ? mul_const8(load_source8(s + i, or_mask), m16) : load_source8(s + i, or_mask);
+      auto* dp = reinterpret_cast<__m256i*>(d + i);
+      _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
+    }
+    return i;
+  }
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = scale ? mul_const8(load_source8(s + i, or_mask), m16) : load_source8(s + i, or_mask);
+    auto* dp = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(dp, _mm256_subs_epu8(_mm256_loadu_si256(dp), _mm256_and_si256(sv, rgb)));
   }
   return i;
 }
