@@ -40,13 +40,19 @@ bool inside(std::uint64_t offset, std::uint64_t length, std::uint64_t region_siz
   return offset <= region_size && length <= region_size - offset;
 }
 
-bool read_file_entry(const Archive& a, std::uint64_t offset, ArchiveFileEntry* out) {
-  const std::uint64_t size = file_entry_size(a);
+// The record of size bytes at offset in the table that starts at table_start
+// (both within the tables block), or null when it does not lie wholly inside.
+const std::uint8_t* table_record(const Archive& a, std::uint64_t table_start, std::uint64_t offset,
+                                 std::uint64_t size) {
   const std::uint64_t block = a.tables.size();
-  if (offset > block || a.header.file_table_start > block - offset) return false;
-  const std::uint64_t at = a.header.file_table_start + offset;
-  if (!inside(at, size, block)) return false;
-  const std::uint8_t* p = a.tables.data() + at;
+  if (offset > block || table_start > block - offset) return nullptr;
+  const std::uint64_t at = table_start + offset;
+  return inside(at, size, block) ? a.tables.data() + at : nullptr;
+}
+
+bool read_file_entry(const Archive& a, std::uint64_t offset, ArchiveFileEntry* out) {
+  const std::uint8_t* p = table_record(a, a.header.file_table_start, offset, file_entry_size(a));
+  if (!p) return false;
   if (a.old_format) {
     out->name_offset = read_le(p, 4);
     out->attributes = read_le(p + 4, 4);
@@ -74,23 +80,16 @@ bool read_file_entry(const Archive& a, std::uint64_t offset, ArchiveFileEntry* o
 }
 
 bool read_directory(const Archive& a, std::uint64_t offset, ArchiveDirectory* out) {
-  const std::uint64_t size = dir_record_size(a);
-  const std::uint64_t block = a.tables.size();
-  if (offset > block || a.header.dir_table_start > block - offset) return false;
-  const std::uint64_t at = a.header.dir_table_start + offset;
-  if (!inside(at, size, block)) return false;
-  const std::uint8_t* p = a.tables.data() + at;
+  const std::uint8_t* p = table_record(a, a.header.dir_table_start, offset, dir_record_size(a));
+  if (!p) return false;
   const int w = a.old_format ? 4 : 8;
   out->entry_offset = read_le(p, w);
   out->parent_offset = read_le(p + w, w);
   out->file_count = read_le(p + 2 * w, w);
   out->first_file_offset = read_le(p + 3 * w, w);
   if (a.old_format && out->parent_offset == 0xFFFFFFFFu) out->parent_offset = kNoParent;
-  // The folder's entries must all lie inside the file table part of the block.
-  const std::uint64_t entry_size = file_entry_size(a);
-  if (out->file_count > block / entry_size) return false;
-  if (offset > block) return false;
-  return true;
+  // A count that the block cannot hold is damage (each entry is checked when read).
+  return out->file_count <= a.tables.size() / file_entry_size(a);
 }
 
 // A name-table record: its word count and parity, and its two name copies.
@@ -338,7 +337,7 @@ bool fill_entry_info(const Archive& a, const ArchiveFileEntry& e, const NameReco
   std::wmemcpy(info->name, name.data(), copy);
   info->name[copy] = 0;
   info->is_directory = (e.attributes & kArchiveFolderAttribute) ? 1 : 0;
-  info->size = info->is_directory ? 0 : e.data_size;
+  info->size = e.data_size;
   info->created = filetime_to_local_date(e.created);
   info->last_written = filetime_to_local_date(e.last_written);
   return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -275,6 +276,24 @@ TEST(ArchiveReader, UnsafeNamesAreNotListed) {
   ArchiveFile file(dir, writer.build());
   ASSERT_TRUE(file.opened);
   EXPECT_EQ(list(&file.archive, "*"), (std::vector<std::wstring>{L".", L"ok.png"}));
+}
+
+TEST(ArchiveReader, LongNamesKeepTheirTerminator) {
+  support::TempDir dir;
+  const std::string long_name(300, 'n');
+  ArchiveWriter writer(6);
+  writer.add_file(long_name, "x");
+  ArchiveFile file(dir, writer.build());
+  ASSERT_TRUE(file.opened);
+  FileInfo info;
+  std::memset(&info, 0x55, sizeof info);
+  ArchiveFind* find = archive_find_first(&file.archive, "N*", &info);
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(std::wstring(info.name), std::wstring(259, L'n'));
+  archive_find_close(find);
+  ArchiveStream s;
+  ASSERT_EQ(archive_stream_open(&s, &file.archive, long_name.c_str(), 0), 0);
+  archive_stream_close(&s);
 }
 
 TEST(ArchiveReader, KeysAndRefusals) {

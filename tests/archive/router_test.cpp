@@ -95,6 +95,8 @@ TEST(Router, RoutesToTheOutermostArchiveElseTheDisk) {
       {L"./data/sub/../title.png", "archived title"},
       {L"missing/x.txt", "<none>"},
   };
+  const std::wstring too_long = L"data/" + std::wstring(300, L'x') + L".png";
+  EXPECT_EQ(file_open(too_long.c_str(), 0), 0);
   for (const Case& c : cases) EXPECT_EQ(read_text(c.path), c.expected) << c.path;
 }
 
