@@ -1,6 +1,8 @@
 // Archive key derivation and the keyed XOR.
 #include "archive/archive_key.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace {
@@ -75,31 +77,93 @@ void fallback_archive_key(ArchiveKey* out) {
   std::memset(out->bytes, kFallbackByte, kArchiveKeySize);
 }
 
-void xor_archive_data(void* buffer, std::uint64_t length, std::uint64_t position,
-                      const ArchiveKey& key) {
-  auto* p = static_cast<std::uint8_t*>(buffer);
+namespace {
+
+constexpr std::size_t kGroup = 8 * kArchiveKeySize;  // 96 bytes: whole keys and vectors
+
+// XORs whole 96-byte groups with the key pattern (the key eight times).
+void xor_groups_plain(std::uint8_t* d, const std::uint8_t* s, std::uint64_t groups,
+                      const std::uint8_t* pattern) {
+  std::uint64_t words[kGroup / 8];
+  std::memcpy(words, pattern, sizeof words);
+  for (; groups > 0; --groups, s += kGroup, d += kGroup) {
+    std::uint64_t v[kGroup / 8];
+    std::memcpy(v, s, sizeof v);
+    for (std::size_t i = 0; i < kGroup / 8; ++i) v[i] ^= words[i];
+    std::memcpy(d, v, sizeof v);
+  }
+}
+
+__attribute__((target("avx2"))) void xor_groups_avx2(std::uint8_t* d, const std::uint8_t* s,
+                                                     std::uint64_t groups,
+                                                     const std::uint8_t* pattern) {
+  const __m256i k0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern));
+  const __m256i k1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern + 32));
+  const __m256i k2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern + 64));
+  for (; groups > 0; --groups, s += kGroup, d += kGroup) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 64));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_xor_si256(a, k0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), _mm256_xor_si256(b, k1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), _mm256_xor_si256(c, k2));
+  }
+}
+
+__attribute__((target("avx512f"))) void xor_groups_avx512(std::uint8_t* d, const std::uint8_t* s,
+                                                           std::uint64_t groups,
+                                                           const std::uint8_t* pattern) {
+  // Two groups (192 bytes, three 64-byte vectors) at a time.
+  std::uint8_t twice[2 * kGroup];
+  std::memcpy(twice, pattern, kGroup);
+  std::memcpy(twice + kGroup, pattern, kGroup);
+  const __m512i k0 = _mm512_loadu_si512(twice);
+  const __m512i k1 = _mm512_loadu_si512(twice + 64);
+  const __m512i k2 = _mm512_loadu_si512(twice + 128);
+  for (; groups >= 2; groups -= 2, s += 2 * kGroup, d += 2 * kGroup) {
+    const __m512i a = _mm512_loadu_si512(s);
+    const __m512i b = _mm512_loadu_si512(s + 64);
+    const __m512i c = _mm512_loadu_si512(s + 128);
+    _mm512_storeu_si512(d, _mm512_xor_si512(a, k0));
+    _mm512_storeu_si512(d + 64, _mm512_xor_si512(b, k1));
+    _mm512_storeu_si512(d + 128, _mm512_xor_si512(c, k2));
+  }
+  xor_groups_plain(d, s, groups, pattern);
+}
+
+using XorGroups = void (*)(std::uint8_t*, const std::uint8_t*, std::uint64_t, const std::uint8_t*);
+
+XorGroups pick_xor_groups() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return xor_groups_avx512;
+  return __builtin_cpu_supports("avx2") ? xor_groups_avx2 : xor_groups_plain;
+}
+
+const XorGroups xor_groups = pick_xor_groups();
+
+}  // namespace
+
+void xor_archive_copy(void* destination, const void* source, std::uint64_t length,
+                      std::uint64_t position, const ArchiveKey& key) {
+  auto* d = static_cast<std::uint8_t*>(destination);
+  const auto* p = static_cast<const std::uint8_t*>(source);
   unsigned k = static_cast<unsigned>(position % kArchiveKeySize);
-  // Up to the next key index 0.
   while (length > 0 && k != 0) {
-    *p++ ^= key.bytes[k];
+    *d++ = *p++ ^ key.bytes[k];
     k = (k + 1) % kArchiveKeySize;
     --length;
   }
-  // Whole 24-byte groups (the key twice) as three 64-bit words.
-  std::uint64_t words[3];
-  std::uint8_t twice[2 * kArchiveKeySize];
-  std::memcpy(twice, key.bytes, kArchiveKeySize);
-  std::memcpy(twice + kArchiveKeySize, key.bytes, kArchiveKeySize);
-  std::memcpy(words, twice, sizeof words);
-  while (length >= sizeof twice) {
-    std::uint64_t v[3];
-    std::memcpy(v, p, sizeof v);
-    v[0] ^= words[0];
-    v[1] ^= words[1];
-    v[2] ^= words[2];
-    std::memcpy(p, v, sizeof v);
-    p += sizeof twice;
-    length -= sizeof twice;
-  }
-  for (std::uint64_t i = 0; i < length; ++i) p[i] ^= twice[i];
+  std::uint8_t pattern[kGroup];
+  for (std::size_t i = 0; i < kGroup; ++i) pattern[i] = key.bytes[i % kArchiveKeySize];
+  const std::uint64_t groups = length / kGroup;
+  xor_groups(d, p, groups, pattern);
+  d += groups * kGroup;
+  p += groups * kGroup;
+  length -= groups * kGroup;
+  for (std::uint64_t i = 0; i < length; ++i) d[i] = p[i] ^ pattern[i];
+}
+
+void xor_archive_data(void* buffer, std::uint64_t length, std::uint64_t position,
+                      const ArchiveKey& key) {
+  xor_archive_copy(buffer, buffer, length, position, key);
 }

@@ -25,3 +25,6 @@ void fill_archive_key(const char* key_string, ArchiveKey* out);
 // buffer[i] ^= key[(position + i) % 12].  The same call scrambles and unscrambles.
 void xor_archive_data(void* buffer, std::uint64_t length, std::uint64_t position,
                       const ArchiveKey& key);
+// destination[i] = source[i] ^ key[(position + i) % 12]; the two may be the same.
+void xor_archive_copy(void* destination, const void* source, std::uint64_t length,
+                      std::uint64_t position, const ArchiveKey& key);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <cwchar>
 
 #include "archive/packed_block.h"
@@ -202,12 +203,22 @@ bool archive_walk_dir(const Archive& a, const char* path, bool whole_path, Archi
   return true;
 }
 
-// Reads length bytes at the disk file's current position and unscrambles them.
+// Reads length bytes at the disk file's current position and unscrambles them,
+// a piece at a time so that each piece is unscrambled while it is still in the
+// cache.  Returns the bytes actually read.
 std::uint64_t read_keyed(void* buffer, std::uint64_t length, std::intptr_t file,
                          const ArchiveKey& key, std::uint64_t position) {
-  std::size_t got = ReadDiskFile(buffer, 1, static_cast<std::size_t>(length), file);
-  xor_archive_data(buffer, got, position, key);
-  return got;
+  constexpr std::uint64_t kPiece = 128 * 1024;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::uint64_t done = 0;
+  while (done < length) {
+    const std::uint64_t want = std::min(kPiece, length - done);
+    const std::size_t got = ReadDiskFile(out + done, 1, static_cast<std::size_t>(want), file);
+    xor_archive_data(out + done, got, position + done, key);
+    done += got;
+    if (got < want) break;
+  }
+  return done;
 }
 
 bool read_header(Archive* a, const char* key_string) {
@@ -288,14 +299,17 @@ bool load_packed(ArchiveStream* s) {
   if (e.packed_size < kPackedBlockHeaderSize || e.packed_size > 0xFFFFFFFFu) return false;
   if (e.data_size > 0xFFFFFFFFu) return false;
   if (e.data_size > (e.packed_size - kPackedBlockHeaderSize) * kPackedMaxRatio) return false;
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(e.packed_size));
+  // Neither buffer is cleared first: the block is read whole and the decoder
+  // fails unless it writes every byte of the entry.
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[e.packed_size]);
+  s->decoded.reset(new (std::nothrow) std::uint8_t[e.data_size + 1]);
+  if (!block || !s->decoded) return false;
   const std::uint64_t at = entry_file_offset(a, e);
   if (SeekDiskFile(s->disk_file, static_cast<std::int64_t>(at), 0) != 0) return false;
-  if (read_keyed(block.data(), block.size(), s->disk_file, a.key, entry_key_position(a, e)) !=
-      block.size())
+  if (read_keyed(block.get(), e.packed_size, s->disk_file, a.key, entry_key_position(a, e)) !=
+      e.packed_size)
     return false;
-  s->decoded.assign(static_cast<std::size_t>(e.data_size), 0);
-  return decode_packed_block(block.data(), block.size(), s->decoded.data(), s->decoded.size()) ==
+  return decode_packed_block(block.get(), e.packed_size, s->decoded.get(), e.data_size) ==
          static_cast<std::int64_t>(e.data_size);
 }
 
@@ -461,7 +475,7 @@ std::uint64_t archive_stream_read(ArchiveStream* s, void* buffer, std::uint64_t 
   }
   std::uint64_t n = std::min(count, size - s->position);
   if (s->entry.packed) {
-    std::memcpy(buffer, s->decoded.data() + s->position, static_cast<std::size_t>(n));
+    std::memcpy(buffer, s->decoded.get() + s->position, static_cast<std::size_t>(n));
   } else {
     const Archive& a = *s->archive;
     const std::uint64_t at = entry_file_offset(a, s->entry) + s->position;

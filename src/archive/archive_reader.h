@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ struct Archive {
 struct ArchiveStream {
   Archive* archive = nullptr;
   ArchiveFileEntry entry{};
-  std::vector<std::uint8_t> decoded;  // the whole entry, for a packed entry
+  std::unique_ptr<std::uint8_t[]> decoded;  // the whole entry (data_size bytes), when packed
   std::intptr_t disk_file = 0;        // this stream's own file on the archive
   std::uint64_t disk_offset = ~0ull;  // where disk_file stands, all ones = unknown
   int eof = 0;

@@ -56,7 +56,8 @@ TEST(ArchiveKey, XorFollowsThePositionAndSplitsFreely) {
   derive_archive_key("testkey", &key);
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
-    const std::size_t length = random() % 80;
+    // Short pieces, and pieces of several whole vector groups with a remainder.
+    const std::size_t length = round % 3 == 0 ? 200 + random() % 600 : random() % 80;
     const std::uint64_t position = (random() % 3 == 0) ? (1ull << 40) + random() % 100 : random() % 100;
     const std::size_t split = length ? random() % (length + 1) : 0;
     std::vector<std::uint8_t> data(length);
@@ -70,6 +71,9 @@ TEST(ArchiveKey, XorFollowsThePositionAndSplitsFreely) {
     ASSERT_EQ(whole, pieces);
     xor_archive_data(whole.data(), whole.size(), position, key);
     ASSERT_EQ(whole, data);
+    std::vector<std::uint8_t> copy(length);
+    xor_archive_copy(copy.data(), data.data(), length, position, key);
+    ASSERT_EQ(copy, pieces);
   }
 }
 
