@@ -243,7 +243,8 @@ bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
   return b.param != 0;
 }
 
-void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& b) {
+void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& spec) {
+  const BlendSpec b = spec;   // a local copy: stores through d cannot change it
   int i = 0;
   if (b.op == SpanOp::Over && b.opaque && b.param == 255) {
     std::memcpy(d, s, sizeof(std::uint32_t) * static_cast<std::size_t>(std::max(n, 0)));
