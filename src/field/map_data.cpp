@@ -213,12 +213,15 @@ void map_data_read() {
   std::memset(event_sizes, 0, sizeof(event_sizes));
   std::memset(project_event_enabled, 0, sizeof(project_event_enabled));
 
+  // Without a chapter the path would start at the drive root ("/mapdata/..."):
+  // nothing outside the data folder is read, and the map stays as a missing one.
+  const bool have_chapter = !chapter_name.empty();
   const std::wstring map_path = wformat(L"%s/mapdata/mapdata%d.dat", chapter_name.c_str(), m);
-  load_chip_set(read_chip_set_name(map_path));
+  if (have_chapter) load_chip_set(read_chip_set_name(map_path));
 
-  FileHandle file = file_open(map_path.c_str(), 0);
+  FileHandle file = have_chapter ? file_open(map_path.c_str(), 0) : 0;
   if (file == 0) {
-    if (!disk_file_exists(map_path.c_str())) {
+    if (!have_chapter || !disk_file_exists(map_path.c_str())) {
       ground_layer = project_ground_layers[m];
       upper_layer = project_upper_layers[m];
       return;

@@ -260,6 +260,20 @@ TEST_F(MapData, MissingMapFileBlanksGroundAndKeepsTheRest) {
   EXPECT_EQ(map_names, LineList{L"kept"});
 }
 
+TEST_F(MapData, NoChapterReadsNothingOutsideTheDataFolder) {
+  chapter_name.clear();
+  project_upper_layers[kMap].value[2][3] = 44;
+  ground_layer.value[0][0] = 1;
+  map_names = {L"kept"};
+  write_map(MapDataBuilder{});
+
+  map_data_read();
+  EXPECT_EQ(new_debug_text(), L"");
+  EXPECT_EQ(ground_layer.value[0][0], 0);
+  EXPECT_EQ(upper_layer.value[2][3], 44);
+  EXPECT_EQ(map_names, LineList{L"kept"});
+}
+
 TEST_F(MapData, LastMapWritesOnlyItsOwnPages) {
   shown_map = current_map = 47;
   MapDataBuilder builder;
