@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libpixman-1-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev
-  googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
+  googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

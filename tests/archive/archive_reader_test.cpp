@@ -77,7 +77,7 @@ TEST(ArchiveReader, RoundTripsEveryVersionStoredAndPacked) {
       ArchiveWriter writer(version);
       writer.add_file("root.dat", a, packed).add_file("Deep/Er/nested.bin", b, packed);
       const std::string image = writer.build();
-      const std::string name = "v" + std::to_string(version) + (packed ? "p" : "s") + ".bcx";
+      const std::string name = std::to_string(version).insert(0, 1, 'v') + (packed ? "p.bcx" : "s.bcx");
       ArchiveFile file(dir, image, default_archive_key_string(), name.c_str());
       ASSERT_TRUE(file.opened) << name;
       struct Entry {

@@ -181,6 +181,47 @@ TEST(LifeCycle, InactiveWindowBlocksInputUntilActiveAgain) {
   EXPECT_EQ(headless::BlockedMs(), 480 + 50 + 200);
 }
 
+// Drawing, presenting, starting a sound and loading an image wait like the input
+// reads: the whole game stands still until the window is active again.
+TEST(LifeCycle, DrawingSoundStartAndImageLoadWaitWhileInactive) {
+  struct BlockingCall {
+    const char* name;
+    void (*call)();
+  } calls[] = {
+      {"PresentBackBuffer", [] { PresentBackBuffer(); }},
+      {"ClearDrawTarget", [] { ClearDrawTarget(); }},
+      {"DrawRectangle", [] { DrawRectangle(0, 0, 10, 10, PackColor(255, 0, 0), 1); }},
+      {"DrawGraphStretched", [] { DrawGraphStretched(0, 0, 640, 480, -1, 0); }},
+      {"DrawGraphRotatedScaled", [] { DrawGraphRotatedScaled(0, 0, 0, 0, 1, 1, 0, -1, 0, 0); }},
+      {"BlendGraphRect", [] { BlendGraphRect(-1, 0, 0, -1, 0, 0, 1, 1, 255, 0); }},
+      {"StartSound", [] { StartSound(-1, kPlayOnce, 1); }},
+      {"LoadImageToGraph", [] { LoadImageToGraph(L"missing.png", 0); }},
+  };
+  for (const BlockingCall& c : calls) {
+    SCOPED_TRACE(c.name);
+    headless::Reset();
+    InitLibrary();
+    headless::ActiveAt(10, false);
+    headless::ActiveAt(250, true);
+    WaitMilliseconds(20);
+    ASSERT_EQ(IsWindowActive(), 0);
+    c.call();
+    EXPECT_EQ(headless::Now(), 250);
+    EXPECT_EQ(headless::BlockedMs(), 230);
+    EXPECT_EQ(IsWindowActive(), 1);
+  }
+  // Calls that only record a choice never wait.
+  headless::Reset();
+  InitLibrary();
+  headless::ActiveAt(0, false);
+  WaitMilliseconds(5);
+  SetBlending(kBlendAlpha, 128);
+  SetClearColor(1, 2, 3);
+  SelectDrawTarget(kBackBuffer);
+  EXPECT_EQ(ReadMillisecondClock(), 5);
+  EXPECT_EQ(headless::BlockedMs(), 0);
+}
+
 TEST(LifeCycle, RunningWhileInactiveReadsEmptyInputWithoutBlocking) {
   InitLibrary();
   SetRunWhileInactive(1);
@@ -262,6 +303,15 @@ TEST(InstanceLock, ASecondHolderOfTheSameTitleIsRefused) {
   EXPECT_GE(again, 0);
   close(again);
   close(other);
+}
+
+TEST(InstanceLock, ALinkPlantedAtTheLockPathIsNotFollowed) {
+  support::TempDir dir;
+  const std::wstring title = L"Nightmoth (Ver.Apr 26 2016)";
+  const std::string target = dir.path() + "/elsewhere";
+  ASSERT_EQ(symlink(target.c_str(), plat_internal::instance_lock_path(title, dir.path()).c_str()), 0);
+  EXPECT_EQ(plat_internal::try_instance_lock(title, dir.path()), plat_internal::kInstanceLockUnavailable);
+  EXPECT_FALSE(dir.exists("elsewhere"));
 }
 
 TEST(InstanceLock, NoPlaceForTheLockLetsTheProgramRun) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/headless.h"
@@ -96,6 +97,30 @@ TEST(LocalStore, CommittedStateSurvivesARestart) {
   EXPECT_EQ(value, 117);
   EXPECT_TRUE(stats->ReadIntStat("STAT_ALLENDINGS2", &value));
   EXPECT_EQ(value, -4);
+}
+
+TEST(LocalStore, ACommitThatCannotFinishLeavesTheOldFile) {
+  support::TempDir dir;
+  start_store();
+  StoreUserStats* stats = SteamUserStats();
+  EXPECT_TRUE(stats->GrantAchievement("CLEARCHAPTER1"));
+  EXPECT_TRUE(stats->CommitStats());
+  const std::string old = dir.read("nightmoth_store.ini");
+  // The new file cannot be made (a folder stands in its place): the commit fails
+  // and the committed file stays whole.
+  dir.write("nightmoth_store.ini.tmp/blocker", "x");
+  EXPECT_TRUE(stats->GrantAchievement("CLEARCHAPTER2"));
+  EXPECT_TRUE(stats->WriteIntStat("STAT_ALLENDINGS2", 5));
+  EXPECT_FALSE(stats->CommitStats());
+  EXPECT_EQ(dir.read("nightmoth_store.ini"), old);
+  // Once it can be made, the next commit writes everything.
+  std::filesystem::remove_all(dir.path() + "/nightmoth_store.ini.tmp");
+  EXPECT_TRUE(stats->CommitStats());
+  const std::string now = dir.read("nightmoth_store.ini");
+  EXPECT_NE(now.find("CLEARCHAPTER1=1\n"), std::string::npos);
+  EXPECT_NE(now.find("CLEARCHAPTER2=1\n"), std::string::npos);
+  EXPECT_NE(now.find("STAT_ALLENDINGS2=5\n"), std::string::npos);
+  EXPECT_FALSE(dir.exists("nightmoth_store.ini.tmp"));
 }
 
 TEST(LocalStore, DamagedFilesStartEmptyAndLeftoverTempFilesAreIgnored) {

@@ -44,7 +44,7 @@ TEST(ProfileFile, ReadsValuesTheWindowsWay) {
     int want;
   } cases[] = {
       {L"Game", L"a", -12},   {L"GAME", L"b", 7},   {L"game", L"C", 42},   {L"Game", L"d", 0},
-      {L"Game", L"e", 31},    {L"Game", L"f", 0},   {L"Game", L"g", -1},   {L"sound", L"musicvolume", -1},
+      {L"Game", L"e", 0},    {L"Game", L"f", 0},   {L"Game", L"g", -1},   {L"sound", L"musicvolume", -1},
       {L"Game", L"stray", 5555}, {L"Game", L"h", 5555},   // before any section; a second [GAME]
   };
   for (const auto& c : cases)

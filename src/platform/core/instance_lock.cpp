@@ -35,7 +35,7 @@ std::string instance_lock_dir() {
 
 int try_instance_lock(const std::wstring& title, const std::string& dir) {
   std::string path = instance_lock_path(title, dir);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);   // never through a planted link
   if (fd < 0) return kInstanceLockUnavailable;
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;

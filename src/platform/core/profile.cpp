@@ -8,8 +8,8 @@
 //
 // Reading an integer: the default when the file, the section or the key is
 // missing or the value is empty; otherwise blanks are skipped, then an optional
-// sign, an optional "0x" / "0o" / "0b" base prefix and digits up to the first
-// other character, wrapping at 32 bits; no digits give 0.
+// sign and decimal digits up to the first other character, wrapping at 32 bits;
+// no digits give 0 (so "0x1F" reads as 0).
 //
 // Writing creates the file and the section when needed, replaces an existing
 // key's value in its place (the key keeps its spelling) or adds the key at the
@@ -134,21 +134,9 @@ int parse_int(std::wstring_view s) {
   while (i < s.size() && (is_blank(s[i]) || s[i] == L'\n' || s[i] == L'\r')) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == L'+' || s[i] == L'-')) negative = s[i++] == L'-';
-  unsigned base = 10;
-  if (i + 1 < s.size() && s[i] == L'0') {
-    wchar_t p = fold_case(s[i + 1]);
-    base = p == L'X' ? 16 : p == L'O' ? 8 : p == L'B' ? 2 : 10;
-    if (base != 10) i += 2;
-  }
   std::uint32_t value = 0;
-  for (; i < s.size(); ++i) {
-    wchar_t c = fold_case(s[i]);
-    unsigned digit = c >= L'0' && c <= L'9' ? static_cast<unsigned>(c - L'0')
-                     : c >= L'A' && c <= L'F' ? static_cast<unsigned>(c - L'A' + 10)
-                                              : 99;
-    if (digit >= base) break;
-    value = value * base + digit;
-  }
+  for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i)
+    value = value * 10 + static_cast<std::uint32_t>(s[i] - L'0');
   if (negative) value = 0u - value;
   return static_cast<int>(value);
 }
