@@ -102,10 +102,12 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 BENCHMARK(BM_HeavyFieldFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The headless present of the picture into a full-HD back buffer (tests only; the
-// SDL back end hands this stretch to the GPU).
+// SDL back end hands this stretch to the GPU), with the nearest filter and with
+// the smooth one the game uses by default.
 void BM_HeadlessPresentFullHd(benchmark::State& state) {
   SetScreenResolution(1920, 1080, 32, 60);
   const Scene s = make_scene();
+  SetSamplingFilter(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     SelectDrawTarget(kBackBuffer);
     ClearDrawTarget();
@@ -114,6 +116,9 @@ void BM_HeadlessPresentFullHd(benchmark::State& state) {
     PresentBackBuffer();
   }
 }
-BENCHMARK(BM_HeadlessPresentFullHd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessPresentFullHd)
+    ->Arg(kFilterNearest)
+    ->Arg(kFilterAnisotropic)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

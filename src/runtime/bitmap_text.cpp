@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string_view>
 
 #include "archive/file_ops.h"
 #include "platform/platform.h"
@@ -58,7 +59,9 @@ void text_set(const std::wstring& text) {
 }
 
 void text_draw(int transparency) {
-  const std::string bytes = WideCharToMultiByte(kCodePageShiftJis, text_buffer);
+  // The buffer is read up to its zero, and never past its end.
+  const std::wstring_view text(text_buffer, wcsnlen(text_buffer, kTextBufferSize));
+  const std::string bytes = WideCharToMultiByte(kCodePageShiftJis, text);
   if (bytes.empty() || bytes == "0") return;
 
   int x = pen_x;

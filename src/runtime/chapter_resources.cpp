@@ -116,8 +116,7 @@ bool folder_exists(const std::wstring& folder) {
 }
 
 void load_fixed_image(const FixedImage& image) {
-  graph_load(image.slot, image.file);
-  if (graph_slots[image.slot].handle == 0) return;
+  if (graph_load(image.slot, image.file) < 1) return;
   for (int c = 0; c < image.cut_count; ++c) {
     const FrameCut& cut = image.cuts[c];
     pen_x = cut.pen_x;

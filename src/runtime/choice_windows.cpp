@@ -41,9 +41,11 @@ constexpr int kSelectorBarLeft = 510;
 constexpr int kSelectorBarMiddle = 511;
 constexpr int kSelectorBarRight = 512;
 
-void place(int sprite, int frame, int x, int y) {
-  sprite_create(sprite, frame);
+// A fresh sprite on the frame, put at (x, y); false when it couldn't be made.
+bool place(int sprite, int frame, int x, int y) {
+  const bool made = sprite_create(sprite, frame) == 0;
   sprite_set_pos(sprite, x, y);
+  return made;
 }
 
 void draw_row(const std::wstring& text, int x, int y, int transparency) {
@@ -201,8 +203,9 @@ int vertical_selector_update(int first_row, int centre_y) {
 
   const int w = sjis_byte_length(selector_entries[r]);
   place(kSelectorBarLeft, kSelectorBarLeft, kSelectorCentreX - 8 - 8 * w, centre_y - 8);
-  place(kSelectorBarMiddle, kSelectorBarMiddle, kSelectorCentreX, centre_y);
-  if (sprites[kSelectorBarMiddle]) sprites[kSelectorBarMiddle]->flags = kSpriteCentred;
+  if (place(kSelectorBarMiddle, kSelectorBarMiddle, kSelectorCentreX, centre_y)) {
+    sprites[kSelectorBarMiddle]->flags = kSpriteCentred;
+  }
   sprite_set_scale(kSelectorBarMiddle, 256 * w, 256);
   place(kSelectorBarRight, kSelectorBarRight, kSelectorCentreX + 8 * w, centre_y - 8);
 

@@ -1,6 +1,7 @@
 // Sound slots, the two fading music channels, the jingle and the positional music.
 #include "runtime/sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -14,6 +15,9 @@ constexpr int kLoadBuffers = 3;
 constexpr int kPlatformVolumeUnit = 1000;   // volumes are held in thousandths
 constexpr int kPointBgmRange = 256;         // pixels at which the positional music is gone
 constexpr int kTilePixels = 32;
+// Far enough below any volume that fades toward it stay silent, near enough to
+// zero that the fade arithmetic can't overflow.
+constexpr int kLowestTarget = -(1 << 29);
 
 const wchar_t* const kSystemSounds[] = {
     L"SYSSE/MTH-SYS-SE001.wav",    L"SYSSE/MTH-SYS-SE002.wav",    L"SYSSE/MTH-SYS-SE003.wav",
@@ -122,7 +126,9 @@ void music_play(const std::wstring& name, int percent, int frames, int mode, int
   if (jingle_state.active == 1 && channel == 0) {
     jingle_state.saved_percent = percent;
   } else {
-    c.target = static_cast<int>(static_cast<long long>(music_max_volume) * percent / 100);
+    // Worked out wide: a script's percentage may be far out of range.
+    const long long target = static_cast<long long>(music_max_volume) * percent / 100;
+    c.target = static_cast<int>(std::clamp<long long>(target, kLowestTarget, music_max_volume));
   }
   if (c.target > music_max_volume) c.target = music_max_volume;
 
@@ -203,13 +209,14 @@ void point_bgm_update() {
     sound_set_volume(kSoundPointBgm, 0);
     return;
   }
-  const int dx = point_bgm.tile_x * kTilePixels - player_x;
-  const int dy = point_bgm.tile_y * kTilePixels - player_y;
+  // The tile comes from a script: far-off tiles are simply out of range.
+  const long long dx = static_cast<long long>(point_bgm.tile_x) * kTilePixels - player_x;
+  const long long dy = static_cast<long long>(point_bgm.tile_y) * kTilePixels - player_y;
   const float squared = static_cast<float>(dx) * static_cast<float>(dx) +
                         static_cast<float>(dy) * static_cast<float>(dy);
-  const int distance = static_cast<int>(std::sqrt(squared));
-  int factor = 1000 - distance * 1000 / kPointBgmRange;
-  if (factor < 0) factor = 0;
+  const float distance = std::sqrt(squared);
+  int factor = 0;
+  if (distance < kPointBgmRange) factor = 1000 - static_cast<int>(distance) * 1000 / kPointBgmRange;
   point_bgm.factor = factor;
   int source = music_volume_setting;
   if (point_bgm.volume_source == 1) {

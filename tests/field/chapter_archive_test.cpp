@@ -10,6 +10,7 @@
 #include "runtime/runtime_state.h"
 #include "runtime/sprites.h"
 #include "support/archive_writer.h"
+#include "support/debug_capture.h"
 #include "support/field_data_builders.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,32 @@ TEST(ChapterArchive, MapFileOnlyOnDiskBesideTheArchiveIsNotRead) {
   EXPECT_EQ(ground_layer.value[0][0], 5);
   EXPECT_EQ(upper_layer.value[0][0], 6);
   EXPECT_EQ(map_names, LineList{L"kept"});
+}
+
+TEST(ChapterArchive, AnimationTableFoundOnlyOnDiskIsReportedAndKeepsItsRows) {
+  support::TempDir dir;
+  graph_table_resize(256);
+  support::ArchiveWriter writer;
+  writer.add_file("mapdata/mapdata1.dat", support::MapDataBuilder().chip_set("house.png").bytes())
+      .add_file("mapchip/house.png.ata", support::chip_attribute_file({0}, 1024))
+      .add_file("mapchip/house.png", support::png_bytes(support::PngKind::Rgba, 16, 16,
+                                                        support::unique_pixels(16, 16)));
+  dir.write("chapA.bcx", writer.build());
+  // Beside the archive: the disk search finds it, the file operations cannot open it.
+  dir.write("chapA/mapchip/house.png.nam", support::chip_anim_file({5}));
+
+  install_loader_file_access();
+  chapter_name = L"chapA";
+  shown_map = 1;
+  mapchip_names = {L"house.png"};
+  chip_anim_rows[0][0] = 44;
+  support::DebugCapture debug;
+  map_data_read();
+  EXPECT_GT(graph_slots[190].handle, 0);
+  EXPECT_EQ(chip_anim_rows[0][0], 44);
+  EXPECT_NE(debug.text().find(L"map_data_read(): Could not open file \"chapA/mapchip/house.png.nam\"\n"),
+            std::wstring::npos)
+      << debug.text();
 }
 
 }  // namespace

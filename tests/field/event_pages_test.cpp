@@ -211,6 +211,45 @@ TEST_F(EventPages, ChapterFiveMapFortyOneDecidesTwoPagesByFlags) {
   EXPECT_EQ(active_page[9], 0);
 }
 
+TEST_F(EventPages, ChapterFixupsRunAtTheEndOfEachRefresh) {
+  // chap3 map 1 acts after every refresh and overrides what a script set.
+  chapter_name = L"chap3";
+  current_map = shown_map = last_refreshed_map = 1;
+  page_counts[6] = 0;
+  set_page(6, 0, 0, 0, 4, 1);
+  flags[2] = 1;
+  refresh_event_pages(kRefreshPages);
+  EXPECT_EQ(event_states[6].graphic, 57);
+  event_states[6].graphic = 8;
+  refresh_event_pages(kRefreshPages);
+  EXPECT_EQ(event_states[6].graphic, 57);
+
+  // chap5 map 20 acts only in the refresh that follows a map change.
+  SetUp();
+  chapter_name = L"chap5";
+  current_map = shown_map = 20;
+  page_counts[3] = 0;
+  set_page(3, 0, 1, 90, 35, 20);  // graphic word 36
+  flags[90] = 1;
+  refresh_event_pages(kRefreshPages);
+  EXPECT_EQ(event_states[3].graphic, 0);
+  event_states[3].graphic = 36;
+  refresh_event_pages(kRefreshPages);
+  EXPECT_EQ(event_states[3].graphic, 36);
+
+  // chap5 map 5 makes event 8 solid whenever its flag page 2 is active.
+  SetUp();
+  chapter_name = L"chap5";
+  current_map = shown_map = last_refreshed_map = 5;
+  page_counts[8] = 2;
+  set_page(8, 2, 1, 91, 0, 5);
+  event_pages[5][8][2].state[5] = 0;
+  flags[91] = 1;
+  refresh_event_pages(kRefreshPages);
+  EXPECT_EQ(active_page[8], 2);
+  EXPECT_EQ(event_states[8].solid, 1);
+}
+
 TEST_F(EventPages, FindActivePageCountsOnlyFlagPages) {
   page_counts[8] = 2;
   set_page(8, 0, 0, 0, 0);

@@ -169,6 +169,13 @@ TEST_F(MapData, ThreePartChipSetFillsItsTablesAndSlots) {
   dir_.write("chapM/mapchip/forest02.png.nam", support::chip_anim_file({21, 22}));
   dir_.write("chapM/mapchip/forest03.png.nam", support::chip_anim_file({31}));
   write_image("forest01_nami.png");
+  write_image("forest02_nami.png");  // part 2 has no image: never looked at
+  write_image("forest03_nami.png");  // takes slot 9, a slot of the chapter's own images
+  // A fixed image of the chapter in slot 9, 4 pixels wide; the chip images are 2.
+  dir_.write("system.png", "");
+  ASSERT_TRUE(headless::WritePng(std::vector<std::uint32_t>(16, 0xFF000000), 4, 4, dir_.path() + "/system.png"));
+  graph_load(9, L"system.png");
+  ASSERT_EQ(graph_slots[9].width, 4);
   chip_attributes[768] = -9;
   chip_anim_rows[0][1] = -9;
   chip_anim_rows[1][2] = -9;
@@ -183,6 +190,8 @@ TEST_F(MapData, ThreePartChipSetFillsItsTablesAndSlots) {
   EXPECT_EQ(graph_slots[191].handle, 0);
   EXPECT_GT(graph_slots[192].handle, 0);
   EXPECT_GT(graph_slots[7].handle, 0);
+  EXPECT_EQ(graph_slots[8].handle, 0);
+  EXPECT_EQ(graph_slots[9].width, 2);
   EXPECT_EQ(chip_anim_rows[0][0], 11);
   EXPECT_EQ(chip_anim_rows[1][0], 12);
   EXPECT_EQ(chip_anim_rows[0][1], -9);  // no image: its table is not read

@@ -188,6 +188,24 @@ TEST_F(ProjectFile, LoadWithChapterTakesShownMapEventsAndFirstScript) {
   EXPECT_EQ(loaded_map, -2);
 }
 
+TEST_F(ProjectFile, LoadWithShownMapOutsideTheTableTakesNoMapsEvents) {
+  // event_enabled keeps the file's one-map block; no map's entries are copied over it.
+  write(ProjectDataBuilder()
+            .set_i32(B::kEventPresentOneMap, 9, 3)
+            .set_i32(B::kEventPresent, 47 * 64 + 9, 1)
+            .set_i32(B::kPageCounts, 47 * 64 + 9, 1));
+  for (int map : {48, -1}) {
+    shown_map = map;
+    event_enabled[9] = 0;
+    page_counts[9] = 3;
+    current_map = 4;
+    load_project();
+    EXPECT_EQ(event_enabled[9], 3) << map;
+    EXPECT_EQ(page_counts[9], 3) << map;
+    EXPECT_EQ(current_map, 0) << map;
+  }
+}
+
 TEST_F(ProjectFile, FailedLoadLeavesMapStateAloneAndStillLoadsSoundList) {
   current_map = 4;
   loaded_map = 4;

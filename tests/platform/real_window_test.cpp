@@ -1,6 +1,6 @@
 // The real program under a virtual X server: started in an empty folder its window
 // appears with the configured title and size, it writes "./nightmoth.ini" and
-// keeps running without spinning, a second copy opens no window and ends at once,
+// keeps running its frames without spinning, a second copy opens no window and ends at once,
 // and a close request sent to the window ends the process with code 0.  Without a
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
@@ -94,6 +94,16 @@ long cpu_ticks(pid_t pid) {
   return std::atol(fields[11].c_str()) + std::atol(fields[12].c_str());
 }
 
+// Times the main thread of a process has gone to sleep of its own accord so far.
+long voluntary_switches(pid_t pid) {
+  const std::string id = std::to_string(pid);
+  const std::string status = read_file("/proc/" + id + "/task/" + id + "/status");
+  const std::string key = "\nvoluntary_ctxt_switches:";
+  const std::size_t at = status.find(key);
+  if (at == std::string::npos) return -1;
+  return std::atol(status.c_str() + at + key.size());
+}
+
 TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
@@ -134,15 +144,21 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   EXPECT_NE(ini.find("ScreenWidth=640"), std::string::npos) << ini;
   EXPECT_NE(ini.find("CancelButtonX=2"), std::string::npos) << ini;
 
-  // It keeps running, pacing its frames by waiting rather than spinning.
+  // It keeps running, pacing its frames by waiting rather than spinning: the main
+  // thread sleeps at the end of every frame (at 60 frames a second, at least 60
+  // times a second), while a loop standing paused would wake only a few times.
   const long ticks_before = cpu_ticks(game.pid());
+  const long sleeps_before = voluntary_switches(game.pid());
   const auto wall_before = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(1s);
   const long ticks_after = cpu_ticks(game.pid());
+  const long sleeps_after = voluntary_switches(game.pid());
   const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
   ASSERT_GE(ticks_before, 0);
+  ASSERT_GE(sleeps_before, 0);
   const double busy = (ticks_after - ticks_before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall_s;
   EXPECT_LT(busy, 0.5) << "the frame loop should sleep between frames";
+  EXPECT_GE((sleeps_after - sleeps_before) / wall_s, 60.0) << "the frame loop should be running its frames";
 
   int first_status = -1;
   EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -24,10 +25,24 @@ std::string tool_path() {
   return game.substr(0, game.rfind('/') + 1) + "show_picture";
 }
 
+// A window pixel: exactly `colour`, or, with `other` set, a mix of the two (every
+// channel between theirs and the pixel equal to neither), as a smooth filter
+// gives where two colours of the picture meet.
 struct Probe {
   int x, y;
   std::uint32_t colour;
+  std::uint32_t other = 0;
 };
+
+bool shows(std::uint32_t px, const Probe& p) {
+  if (p.other == 0) return px == p.colour;
+  if (px == p.colour || px == p.other) return false;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const auto c = (px >> shift) & 255, a = (p.colour >> shift) & 255, b = (p.other >> shift) & 255;
+    if (c < std::min(a, b) || c > std::max(a, b)) return false;
+  }
+  return true;
+}
 
 constexpr std::uint32_t kBar = 0xFF101010u, kRed = 0xFFC80000u, kGreen = 0xFF00C800u,
                         kBlue = 0xFF0000C8u, kGrey = 0xFFC8C8C8u, kWhite = 0xFFFFFFFFu;
@@ -55,10 +70,17 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
        {{0, 0, kBar}, {119, 260, kBar}, {120, 260, kRed}, {120, 270, kBlue}, {120, 0, kRed}, {300, 135, kRed},
         {660, 135, kGreen}, {300, 405, kBlue}, {660, 405, kGrey}, {839, 539, kGrey},
         {840, 539, kBar}, {959, 539, kBar}}},
-      // Taller than 4:3: bars above and below (y 100..700), with the smooth filter.
+      // Taller than 4:3: bars above and below (y 100..700), with the smooth filter,
+      // which mixes the colours where the quarters meet (rows 399 and 400, columns
+      // 399 and 400); edges against the bars stay sharp.
       {800, 800, 2, 0,
        {{400, 0, kBar}, {400, 99, kBar}, {200, 250, kRed}, {600, 250, kGreen}, {200, 550, kBlue},
-        {600, 550, kGrey}, {400, 700, kBar}, {0, 799, kBar}}},
+        {600, 550, kGrey}, {400, 700, kBar}, {0, 799, kBar}, {200, 100, kRed}, {200, 699, kBlue},
+        {200, 399, kRed, kBlue}, {200, 400, kBlue, kRed}, {399, 250, kRed, kGreen},
+        {400, 250, kGreen, kRed}}},
+      // The same window with the nearest filter: the quarters meet sharply.
+      {800, 800, 0, 0,
+       {{200, 399, kRed}, {200, 400, kBlue}, {399, 250, kRed}, {400, 250, kGreen}}},
       // Something else drawn on the back buffer: the frame is shown from software.
       {960, 540, 0, 1,
        {{0, 0, kWhite}, {9, 9, kWhite}, {10, 10, kBar}, {119, 260, kBar}, {120, 260, kRed},
@@ -86,14 +108,14 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
       if (px.empty() || w != c.width || h != c.height) continue;
       matched = true;
       for (const Probe& p : c.probes)
-        if (px[static_cast<std::size_t>(p.y) * w + p.x] != p.colour) matched = false;
+        if (!shows(px[static_cast<std::size_t>(p.y) * w + p.x], p)) matched = false;
     }
     ASSERT_FALSE(windows.empty()) << "no window";
     ASSERT_EQ(w, c.width);
     ASSERT_EQ(h, c.height);
     for (const Probe& p : c.probes)
-      EXPECT_EQ(px[static_cast<std::size_t>(p.y) * w + p.x], p.colour)
-          << "at " << p.x << "," << p.y;
+      EXPECT_TRUE(shows(px[static_cast<std::size_t>(p.y) * w + p.x], p))
+          << "at " << p.x << "," << p.y << ": " << std::hex << px[static_cast<std::size_t>(p.y) * w + p.x];
   }
 }
 

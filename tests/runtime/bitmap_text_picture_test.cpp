@@ -1,6 +1,7 @@
 // Text drawn with the font and kanji sheets into a 640x480 picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -139,6 +140,18 @@ TEST(TextDrawPicture, WithoutAnySheetNothingIsDrawn) {
   EXPECT_EQ(picture.pixels(), blank);
   EXPECT_EQ(pen_x, 0);
   EXPECT_EQ(pen_y, 24);
+}
+
+TEST(TextDrawPicture, FullBufferWithoutItsZeroStopsAtTheEnd) {
+  TextPicture picture;
+  std::fill(text_buffer, text_buffer + kTextBufferSize, L'A');
+  pen_x = -9990;
+  pen_y = 40;
+  text_draw(0);
+  ASSERT_TRUE(sprites[kGlyphSprite]);
+  EXPECT_EQ(sprites[kGlyphSprite]->x, -9990 + (kTextBufferSize - 1) * 10);   // the last glyph
+  picture.expect_glyph(0, 40, kFontTag, 332, 48, 10, 23);
+  text_set(L"");
 }
 
 TEST(KanjiFont, SheetAndTableFromTheChapterFolder) {

@@ -120,6 +120,17 @@ TEST(ChapterResources, MissingImagesLeaveSlotsEmptyAndFramesAsTheyWere) {
   EXPECT_EQ(effect_names.size(), 5u);
 }
 
+TEST(ChapterResources, TablesAtTheirFirstSizeTakeWhatFits) {
+  support::TempDir dir;
+  system_graphics(dir);
+  chapter_name = L"chap1";
+  load_chapter_resources();          // before start-up has enlarged the tables
+  EXPECT_EQ(graph_count(), kInitialGraphSlots);
+  EXPECT_EQ(graph_slots[4].width, 1024);
+  EXPECT_EQ(rect_of(6), (Rect{4, 700, 0, 324, 128}));
+  EXPECT_EQ(effect_names.size(), 5u);
+}
+
 TEST(ChapterResources, CharacterListLoadsFromEntryOne) {
   support::TempDir dir;
   support::enlarge_sprite_tables();

@@ -251,6 +251,14 @@ TEST(Selector, ScrollEasesAndTheBarFitsTheRow) {
   EXPECT_EQ(selector_state.scroll, 260);
 }
 
+TEST(Selector, TablesAtTheirFirstSizeMakeNoBar) {
+  selector_entries = {L"New Game", L"Exit Game"};
+  selector_barred.clear();
+  keys(8);
+  EXPECT_EQ(vertical_selector_update(0, 240), 1);   // sprites 510 to 512 lie beyond the table
+  EXPECT_EQ(static_cast<int>(sprites.size()), kInitialSprites);
+}
+
 TEST(Selector, NoRowsDoesNothing) {
   window_frames();
   selector_entries.clear();

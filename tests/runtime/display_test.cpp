@@ -40,3 +40,23 @@ TEST(Display, KeptAspectRectangles) {
   set_screen_mode(32, 1920, 1080, 60, true);
   EXPECT_TRUE(screen_geometry == (ScreenGeometry{0, 0, 1920, 1080}));
 }
+
+TEST(Display, ARefusedModeKeepsThePreviousRectangle) {
+  support::ScopedSettings scoped;
+  scoped.record().KeepAspect = 1;
+  EXPECT_TRUE(screen_geometry == (ScreenGeometry{0, 0, 0, 0}));  // nothing applied yet
+  set_screen_mode(32, 1920, 1080, 60, false);
+  const ScreenGeometry applied{240, 0, 1680, 1080};
+  ASSERT_TRUE(screen_geometry == applied);
+  struct Case {
+    int bits, width, height;
+  };
+  const Case refused[] = {{8, 800, 600}, {32, 20000, 600}, {32, 0, 480}, {32, 640, -480}};
+  for (const Case& c : refused) {
+    set_screen_mode(c.bits, c.width, c.height, 60, false);
+    EXPECT_TRUE(screen_geometry == applied) << c.bits << " " << c.width << "x" << c.height;
+  }
+  // Skipping the mode change only computes the rectangle.
+  set_screen_mode(8, 800, 600, 60, true);
+  EXPECT_TRUE(screen_geometry == (ScreenGeometry{0, 0, 800, 600}));
+}

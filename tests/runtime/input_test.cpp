@@ -233,3 +233,46 @@ TEST(Input, PadsSwitchedOffAreNotRead) {
   EXPECT_FALSE(button_check(kButtonAccept));
   EXPECT_EQ(read_direction_bits(), 0);
 }
+
+TEST(Input, PadButtonsWithTheDefaultNumbersGiveAcceptAndCancel) {
+  struct Case {
+    const char* name;
+    int xbutton;         // XPadButton index, or -1
+    int right_trigger;
+    int direct_index;    // DirectPadState button entry, or -1
+    bool accept, cancel;
+  };
+  const Case cases[] = {
+      {"XInput A", kXA, 0, -1, true, false},
+      {"XInput B", kXB, 0, -1, false, true},
+      {"XInput Y", kXY, 0, -1, false, false},
+      {"XInput right trigger", -1, 255, -1, false, false},  // button 12, configured for neither
+      {"DirectInput first", -1, 0, 0, true, false},
+      {"DirectInput second", -1, 0, 1, false, true},
+      {"DirectInput third", -1, 0, 2, false, false},
+      {"both pads", kXB, 0, 0, true, true},
+  };
+  support::ScopedSettings scoped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XPadState x{};
+    if (c.xbutton >= 0) x.buttons[c.xbutton] = 1;
+    x.right_trigger = static_cast<std::uint8_t>(c.right_trigger);
+    headless::XPadAt(headless::Now(), 1, x);
+    DirectPadState d = centred_direct_pad();
+    if (c.direct_index >= 0) d.buttons[c.direct_index] = 0x80;
+    headless::DirectPadAt(headless::Now(), 1, d);
+    EXPECT_EQ(button_check(kButtonAccept), c.accept);
+    EXPECT_EQ(button_check(kButtonCancel), c.cancel);
+  }
+  // The right trigger counts as button 12 once it is configured.
+  scoped.record().CancelButtonX = 12;
+  XPadState x{};
+  x.right_trigger = 193;
+  headless::XPadAt(headless::Now(), 1, x);
+  headless::DirectPadAt(headless::Now(), 1, centred_direct_pad());
+  EXPECT_TRUE(button_check(kButtonCancel));
+  x.right_trigger = 192;
+  headless::XPadAt(headless::Now(), 1, x);
+  EXPECT_FALSE(button_check(kButtonCancel));
+}

@@ -209,7 +209,33 @@ TEST(PointBgm, NearnessFactorByDistance) {
     point_bgm_update();
     EXPECT_EQ(point_bgm.factor, c.factor) << c.px << "," << c.py;
   }
+  // A script may name a tile anywhere: far-off ones are simply out of range.
+  for (const int tile : {1 << 30, -(1 << 30), 2147483647}) {
+    point_bgm.tile_x = tile;
+    point_bgm.tile_y = tile;
+    point_bgm_update();
+    EXPECT_EQ(point_bgm.factor, 0) << tile;
+  }
   point_bgm.enabled = 0;
   point_bgm_update();
   EXPECT_EQ(point_bgm.factor, 0);
+}
+
+TEST(MusicPlay, PercentagesFarOutOfRangeStayInRange) {
+  volumes(kFull);
+  music_reset_channels();
+  MusicChannel& ch = music_channels[0];
+  music_play(L"vol", 2000000000, 1, 1, 0);
+  EXPECT_EQ(ch.target, kFull);
+  music_update();
+  EXPECT_EQ(ch.volume, kFull);
+
+  // Far below zero: silence, and a later fade still comes back in its frames.
+  music_play(L"vol", -2000000000, 1, 1, 0);
+  EXPECT_LT(ch.target, 0);
+  for (int frame = 0; frame < 3; ++frame) music_update();
+  EXPECT_EQ(ch.volume, ch.target);
+  music_play(L"vol", 100, 0, 1, 0);
+  music_update();
+  EXPECT_EQ(ch.volume, kFull);
 }

@@ -62,6 +62,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_FALSE(window.run_while_inactive);  // InactivePause 1 pauses while inactive
   EXPECT_FALSE(window.vsync_wait);
   EXPECT_TRUE(window.window_open);
+  // The default 640x480 mode fills the back buffer.
+  EXPECT_EQ(screen_geometry.left, 0);
+  EXPECT_EQ(screen_geometry.top, 0);
+  EXPECT_EQ(screen_geometry.right, 640);
+  EXPECT_EQ(screen_geometry.bottom, 480);
 
   // The title request raised at start-up is served on the second frame.
   EXPECT_EQ(title_frame, 1);

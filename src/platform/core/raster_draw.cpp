@@ -115,21 +115,35 @@ void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t,
   }
 }
 
+// Whether two views may share pixels (an image drawn into itself).
+bool overlaps(const Surface& a, const Surface& b) {
+  auto end = [](const Surface& s) {
+    return s.px + static_cast<std::ptrdiff_t>(s.height - 1) * s.stride + s.width;
+  };
+  return a.px < end(b) && b.px < end(a);
+}
+
 // Any map: pixman samples [x0, x0 + w) x [y0, y0 + h) of the destination into a
 // scratch area, then the rows are blended.
 void draw_sampled(const Surface& dst, const Surface& src, const DrawGeometry& g, int x0, int y0,
                   int w, int h, bool pad, int filter, const BlendSpec& b) {
   FixedAffine t;
   if (!make_inverse_affine(g, x0, y0, &t)) return;
+  // An opaque copy of an area that the source covers whole (every sample padded
+  // inside it) is exactly what pixman samples: it writes straight into the
+  // target.  Anything else is sampled into a scratch area and blended from there;
   // pixman writes every pixel of the area (a transformed source is not clipped),
   // so the scratch needs no clearing.
+  const bool straight =
+      pad && b.op == SpanOp::Over && b.opaque && b.param == 255 && !overlaps(dst, src);
   auto& area = scratch_area();
-  area.resize(static_cast<std::size_t>(w) * h);
+  if (!straight) area.resize(static_cast<std::size_t>(w) * h);
   pixman_image_t* source = pixman_image_create_bits(
       b.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, src.width, src.height, src.px,
       src.stride * 4);
   pixman_image_t* target =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, area.data(), w * 4);
+      straight ? pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, dst.row(y0) + x0, dst.stride * 4)
+               : pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, area.data(), w * 4);
   if (source && target) {
     pixman_transform_t m;
     pixman_transform_init_identity(&m);
@@ -143,9 +157,11 @@ void draw_sampled(const Surface& dst, const Surface& src, const DrawGeometry& g,
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, w, h);
     BlendSpec sampled = b;
     sampled.opaque = false;   // the x8r8g8b8 view already made it opaque
-    for (int y = 0; y < h; ++y)
-      blend_span(dst.row(y0 + y) + x0, area.data() + static_cast<std::size_t>(y) * w, w,
-                 sampled);
+    if (!straight) {
+      for (int y = 0; y < h; ++y)
+        blend_span(dst.row(y0 + y) + x0, area.data() + static_cast<std::size_t>(y) * w, w,
+                   sampled);
+    }
   }
   if (source) pixman_image_unref(source);
   if (target) pixman_image_unref(target);
