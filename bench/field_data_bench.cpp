@@ -1,20 +1,19 @@
 // Entering a map: its data file, a three-part chip set, 63 events and a
-// 2,000-line script file, then the page choice, as the main loop's map change does.
+// 2,000-line script file, then the page choice, in a frame of the main loop.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "archive/file_ops.h"
-#include "field/event_pages.h"
 #include "field/field.h"
 #include "field/field_state.h"
 #include "platform/headless.h"
 #include "runtime/runtime_state.h"
 #include "runtime/sprites.h"
-#include "runtime/text.h"
+#include "runtime/startup.h"
 #include "support/field_data_builders.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,21 +65,6 @@ void write_chapter(const support::TempDir& dir) {
   dir.write("chapB/maplist.lst", support::sjis_lines({L"hall", L"yard", L"cellar", L"attic"}, "\r\n"));
 }
 
-// The map-change step of the main loop.
-void enter_map() {
-  shown_map = current_map;
-  map_data_read();
-  std::memcpy(page_counts, &project_page_counts[shown_map * kEventsPerMap], sizeof(page_counts));
-  std::memcpy(event_enabled, &project_event_enabled[shown_map * kEventsPerMap], sizeof(event_enabled));
-  script_map_lines.clear();
-  read_text_lines(wformat(L"%s/SCRIPT_MAP%d.dat", chapter_name.c_str(), shown_map), script_map_lines);
-  refresh_event_pages(kRefreshMapEntry);
-  std::memcpy(event_enabled_snapshot, event_enabled, sizeof(event_enabled_snapshot));
-  std::memcpy(event_prev_pos, event_pos, sizeof(event_prev_pos));
-  refresh_event_pages(kRefreshPages);
-  loaded_map = current_map;
-}
-
 void BM_MapEnter(benchmark::State& state) {
   support::TempDir dir;
   graph_table_resize(256);  // as at start-up
@@ -88,15 +72,19 @@ void BM_MapEnter(benchmark::State& state) {
   sprite_table_resize(1024);
   install_loader_file_access();  // images read through the file operations, as in the game
   write_chapter(dir);
+  support::ScopedSettings settings;
+  InitLibrary();
+  SetRunWhileInactive(1);
   chapter_name = L"chapB";
   load_project();
+  map_init_state = 2;  // the events stay initialised: each frame only changes the map
   current_map = kMap;
   for (auto _ : state) {
     loaded_map = -1;
-    enter_map();
+    main_loop_step(false);
     benchmark::DoNotOptimize(event_states[5].graphic);
   }
-  if (script_map_lines.size() < 2000 || graph_slots[192].handle <= 0) {
+  if (script_map_lines.size() < 2000 || graph_slots[192].handle <= 0 || loaded_map != kMap) {
     state.SkipWithError("the map was not entered whole");
   }
 }

@@ -65,7 +65,7 @@ static void BM_TextDraw(benchmark::State& state) {
   const std::vector<std::wstring> lines = {
       L"あいうえおカキクケコ漢字表示Text 1234、。ABCDEFGHサシスセソ山川",
       L"夜の館でmothを見た。かすかな灯りがゆれてNightmothアイウエオ漢字です",
-      L"「ここは何処？」she said 今日も雨ですね。ぱぴぷぺぽ1234567890",
+      L"「ここは何処？」she said 今日も雨ですね。ぱぴぷぺぽ1234567890!",
   };
   for (auto _ : state) {
     for (std::size_t i = 0; i < lines.size(); ++i) {

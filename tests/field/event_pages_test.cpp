@@ -212,42 +212,40 @@ TEST_F(EventPages, ChapterFiveMapFortyOneDecidesTwoPagesByFlags) {
 }
 
 TEST_F(EventPages, ChapterFixupsRunAtTheEndOfEachRefresh) {
-  // chap3 map 1 acts after every refresh and overrides what a script set.
-  chapter_name = L"chap3";
-  current_map = shown_map = last_refreshed_map = 1;
-  page_counts[6] = 0;
-  set_page(6, 0, 0, 0, 4, 1);
-  flags[2] = 1;
-  refresh_event_pages(kRefreshPages);
-  EXPECT_EQ(event_states[6].graphic, 57);
-  event_states[6].graphic = 8;
-  refresh_event_pages(kRefreshPages);
-  EXPECT_EQ(event_states[6].graphic, 57);
-
-  // chap5 map 20 acts only in the refresh that follows a map change.
-  SetUp();
-  chapter_name = L"chap5";
-  current_map = shown_map = 20;
-  page_counts[3] = 0;
-  set_page(3, 0, 1, 90, 35, 20);  // graphic word 36
-  flags[90] = 1;
-  refresh_event_pages(kRefreshPages);
-  EXPECT_EQ(event_states[3].graphic, 0);
-  event_states[3].graphic = 36;
-  refresh_event_pages(kRefreshPages);
-  EXPECT_EQ(event_states[3].graphic, 36);
-
-  // chap5 map 5 makes event 8 solid whenever its flag page 2 is active.
-  SetUp();
-  chapter_name = L"chap5";
-  current_map = shown_map = last_refreshed_map = 5;
-  page_counts[8] = 2;
-  set_page(8, 2, 1, 91, 0, 5);
-  event_pages[5][8][2].state[5] = 0;
-  flags[91] = 1;
-  refresh_event_pages(kRefreshPages);
-  EXPECT_EQ(active_page[8], 2);
-  EXPECT_EQ(event_states[8].solid, 1);
+  struct Case {
+    const char* what;
+    const wchar_t* chapter;
+    int map;
+    bool map_changed;
+    int event, page, cond_type, cond_flag, base;  // the page that becomes active
+    std::int32_t EventState::*word;
+    std::int32_t after_entry;   // after the first refresh
+    std::int32_t set_by_script;
+    std::int32_t after_next;    // after a refresh on the same map
+  };
+  const std::vector<Case> cases = {
+      {"chap3 map 1 acts at every refresh", L"chap3", 1, false, 6, 0, 0, 0, 4,
+       &EventState::graphic, 57, 8, 57},
+      {"chap5 map 20 acts only after a map change", L"chap5", 20, true, 3, 0, 1, 90, 35,
+       &EventState::graphic, 0, 36, 36},
+      {"chap5 map 5 acts whenever page 2 is active", L"chap5", 5, false, 8, 2, 1, 91, -5,
+       &EventState::solid, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    chapter_name = c.chapter;
+    current_map = shown_map = c.map;
+    last_refreshed_map = c.map_changed ? kMap : c.map;
+    page_counts[c.event] = c.page;
+    set_page(c.event, c.page, c.cond_type, c.cond_flag, c.base, c.map);
+    flags[c.cond_flag] = 1;
+    flags[2] = 1;  // one of the flags of chap3 map 1
+    refresh_event_pages(kRefreshPages);
+    EXPECT_EQ(event_states[c.event].*c.word, c.after_entry) << c.what;
+    event_states[c.event].*c.word = c.set_by_script;
+    refresh_event_pages(kRefreshPages);
+    EXPECT_EQ(event_states[c.event].*c.word, c.after_next) << c.what;
+  }
 }
 
 TEST_F(EventPages, FindActivePageCountsOnlyFlagPages) {

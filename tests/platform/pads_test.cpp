@@ -101,16 +101,22 @@ TEST(Pads, SdlAxesAreScaled) {
       {32767, 255, -32767, 1000},
       {-32768, 0, 32767, -1000},
       {-32767, 0, 32767, -1000},
-      {16384, 127, -16384, 500},
+      {16384, 128, -16384, 500},
       {-16384, 0, 16384, -500},
       {24350, 189, -24350, 743},   // 24350 * 255 / 32767 = 189.49
       {24830, 193, -24830, 757},
+      // A pad's own trigger steps, spread over 0..32767 as SDL does (about v * 257 / 2),
+      // come back unchanged: 192 stays under the game's threshold, 193 goes over.
+      {192 * 257 / 2, 192, -(192 * 257 / 2), 752},
+      {193 * 257 / 2, 193, -(193 * 257 / 2), 756},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plat_internal::xpad_trigger_from_sdl(c.sdl), c.trigger) << c.sdl;
     EXPECT_EQ(plat_internal::xpad_thumb_y_from_sdl(c.sdl), c.thumb_y) << c.sdl;
     EXPECT_EQ(plat_internal::dpad_axis_from_sdl(c.sdl), c.direct) << c.sdl;
   }
+  for (int step = 0; step <= 255; ++step)
+    EXPECT_EQ(plat_internal::xpad_trigger_from_sdl(static_cast<std::int16_t>(step * 257 / 2)), step);
 }
 
 }  // namespace

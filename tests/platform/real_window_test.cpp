@@ -268,17 +268,25 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
 }
 
 TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {
-  support::TempDir dir;
-  const std::string log = dir.path() + "/run.log";
-  // No X server answers on this display, so the window cannot open.
-  const std::vector<std::string> env = {"DISPLAY=:31999", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + dir.path()};
-  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
-  int status = -1;
-  ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(read_file(log).find("could not be started"), std::string::npos) << read_file(log);
+  // No X server answers on this display and no Wayland server on this socket, so
+  // the window cannot open: neither with the X driver asked for by name, nor when
+  // SDL is left to fall back on a driver that draws off screen, where the program
+  // would otherwise run on unseen and uncloseable.
+  const char* drivers[] = {"SDL_VIDEODRIVER=x11", "SDL_VIDEODRIVER="};
+  for (const char* driver : drivers) {
+    SCOPED_TRACE(driver);
+    support::TempDir dir;
+    const std::string log = dir.path() + "/run.log";
+    const std::vector<std::string> env = {"DISPLAY=:31999", "WAYLAND_DISPLAY=nightmoth-no-server",
+                                          driver, "SDL_AUDIODRIVER=dummy",
+                                          "XDG_RUNTIME_DIR=" + dir.path()};
+    support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
+    int status = -1;
+    ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(read_file(log).find("could not be started"), std::string::npos) << read_file(log);
+  }
 }
 
 }  // namespace

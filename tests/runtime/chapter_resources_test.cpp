@@ -179,14 +179,10 @@ TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
   png(dir, "chap2/mapchip/House.png", 1, 1);
   chapter_name = L"chap2";
   load_chapter_resources();
-  ASSERT_GE(face_names.size(), 3u);
-  EXPECT_EQ(face_names[0], L"none");
-  EXPECT_EQ(face_names[1], L"boy_a.png");
-  EXPECT_EQ(face_names[2], L"Girl_b.png");
+  // The listing ends each name with a line feed, so the lists end with an empty entry.
+  EXPECT_EQ(face_names, (LineList{L"none", L"boy_a.png", L"Girl_b.png", L""}));
   EXPECT_EQ(mapchip_folder_exists, 1);
-  ASSERT_GE(mapchip_names.size(), 2u);
-  EXPECT_EQ(mapchip_names[0], L"House.png");
-  EXPECT_EQ(mapchip_names[1], L"world.png");
+  EXPECT_EQ(mapchip_names, (LineList{L"House.png", L"world.png", L""}));
 
   // A chapter without the folder keeps the list; no chapter looks at nothing.
   chapter_name = L"chap3";

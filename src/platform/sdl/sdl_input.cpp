@@ -14,9 +14,12 @@
 
 namespace plat_internal {
 
+// To the nearest step: SDL spreads a pad's own 0..255 over 0..32767 with
+// truncation, and a plain division would turn many values into the one below
+// (a 193 would read as 192, under the game's trigger threshold).
 std::uint8_t xpad_trigger_from_sdl(std::int16_t axis) {
   if (axis <= 0) return 0;
-  return static_cast<std::uint8_t>(axis * 255 / SDL_JOYSTICK_AXIS_MAX);
+  return static_cast<std::uint8_t>((axis * 255 + SDL_JOYSTICK_AXIS_MAX / 2) / SDL_JOYSTICK_AXIS_MAX);
 }
 
 std::int16_t xpad_thumb_y_from_sdl(std::int16_t axis) {

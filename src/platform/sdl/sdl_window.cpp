@@ -33,6 +33,17 @@ void report(const char* what) {
   OutputDebugStringW(line.c_str());
 }
 
+// With no display to reach, SDL falls back to drivers that draw into memory; a
+// window there is seen by no one and can't be closed, so it counts as no window
+// unless that driver was asked for by name (SDL_VIDEODRIVER).
+bool only_an_invisible_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || !SDL_strcasestr(asked, driver);
+}
+
 void handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: g_status.quit = true; break;
@@ -61,6 +72,12 @@ int open_window() {
   g_instance_lock = lock;
 
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    report("video start failed");
+    g_status.closed_by_library = true;
+    return -1;
+  }
+  if (only_an_invisible_driver()) {
+    SDL_SetError("no display answered (the only video driver left draws off screen)");
     report("video start failed");
     g_status.closed_by_library = true;
     return -1;
