@@ -9,7 +9,9 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
+#include "platform/core/raster.h"
 #include "support/image_files.h"
+#include "support/reference_raster.h"
 
 namespace {
 
@@ -89,6 +91,28 @@ TEST(PicturePresent, DoubleSizeNearestPresentDuplicatesEachPixel) {
     for (int x = 0; x < 1280; ++x)
       ASSERT_EQ(f.pixels[static_cast<std::size_t>(y) * 1280 + x],
                 src[static_cast<std::size_t>(y / 2) * 640 + x / 2]);
+}
+
+TEST(PicturePresent, SmoothPresentIsTheReferenceStretchWithExactBars) {
+  // The game's default present: the smooth filter, a 640x480 picture of unique
+  // pixels into the 1366x768 kept-aspect rectangle, with bars on both sides.
+  const int width = 1366, height = 768;
+  ASSERT_EQ(SetScreenResolution(width, height, 32, 60), 0);
+  const auto src = support::unique_pixels(640, 480);
+  const GraphHandle picture = headless::MakeGraph(640, 480, src);
+  const Rect r = picture_rect(width, height, true);
+  headless::KeepFramePixels(true);
+  present_picture(picture, r, kFilterAnisotropic);
+  support::RefImage want{width, height,
+                         std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFF101010u)};
+  raster::DrawGeometry g{};
+  ASSERT_TRUE(raster::stretched_geometry(r.left, r.top, r.right, r.bottom, 640, 480, &g));
+  support::ref_draw(&want, support::RefImage{640, 480, src}, g, kFilterAnisotropic, kBlendNone, 255,
+                    false);
+  const headless::Frame& f = headless::LastFrame();
+  ASSERT_EQ(f.pixels.size(), want.px.size());
+  for (std::size_t i = 0; i < want.px.size(); ++i)
+    ASSERT_EQ(f.pixels[i], want.px[i]) << "at " << i % width << "," << i / width;
 }
 
 TEST(PicturePresent, FramesAreCountedHashedAndKeptOnRequest) {
