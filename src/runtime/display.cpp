@@ -63,13 +63,16 @@ int find_display_mode_index(int width, int height, int refresh) {
 
 ScreenGeometry compute_screen_geometry(int width, int height, bool keep_aspect) {
   if (!keep_aspect) return {0, 0, width, height};
-  const int g = height * 4 / 3;
-  if (g <= width) {
-    const int left = (width - g) / 2;
+  // Wide enough for any size a settings file can name.
+  const std::int64_t w = width;
+  const std::int64_t h = height;
+  const std::int64_t g = h * 4 / 3;
+  if (g <= w) {
+    const auto left = static_cast<std::int32_t>((w - g) / 2);
     return {left, 0, width - left, height};
   }
-  const int k = width * 3 / 4;
-  const int top = (height - k) / 2;
+  const std::int64_t k = w * 3 / 4;
+  const auto top = static_cast<std::int32_t>((h - k) / 2);
   return {0, top, width, height - top};
 }
 

@@ -1,6 +1,7 @@
 // The settings files and the working volumes.
 #include "runtime/settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -148,12 +149,23 @@ void load_extra_settings() {
   }
 }
 
+namespace {
+
+// A settings volume (percent x 2000) or a second-file volume (x 1000) on the working
+// scale; 0 when switched off.  Values no menu sets saturate instead of wrapping.
+std::int32_t working_volume(std::int32_t enabled, std::int32_t percent, std::int32_t fallback) {
+  if (enabled < 1) return 0;
+  const std::int64_t value = percent >= 0 ? std::int64_t{percent} * 2000 : std::int64_t{fallback} * 1000;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
 void derive_working_volumes() {
-  music_max_volume = settings->MusicVolume >= 0 ? settings->MusicVolume * 2000 : default_music_volume * 1000;
-  if (settings->MusicEnabled < 1) music_max_volume = 0;
+  music_max_volume = working_volume(settings->MusicEnabled, settings->MusicVolume, default_music_volume);
   music_volume_setting = music_max_volume;
-  se_volume = settings->SoundVolume >= 0 ? settings->SoundVolume * 2000 : default_se_volume * 1000;
-  if (settings->SoundEnabled < 1) se_volume = 0;
-  voice_volume = settings->VoiceVolume >= 0 ? settings->VoiceVolume * 2000 : default_voice_volume * 1000;
-  if (settings->VoiceEnabled < 1) voice_volume = 0;
+  se_volume = working_volume(settings->SoundEnabled, settings->SoundVolume, default_se_volume);
+  voice_volume = working_volume(settings->VoiceEnabled, settings->VoiceVolume, default_voice_volume);
 }

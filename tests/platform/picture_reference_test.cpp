@@ -135,3 +135,35 @@ TEST(PictureReference, NarrowVectorFormsMatchTheReferenceToo) {
   run_random_draws(8765, 300, true);
   raster::allow_wide_vectors(true);
 }
+
+TEST(PictureReference, AnImageDrawnIntoItselfSamplesItsPixelsAsTheyWere) {
+  // Opaque stretches, smooth and nearest, scaling up and down, onto the image
+  // they read from: every sample sees the pixels from before the draw.
+  std::mt19937 rng(77);
+  const int w = 16, h = 12;
+  const int rects[][4] = {{0, 0, 16, 12}, {-3, 2, 29, 23}, {4, 1, 12, 9}, {0, 0, 16, 6}};
+  for (int filter : {kFilterNearest, kFilterBilinear}) {
+    for (const auto& r : rects) {
+      const auto straight = random_pixels(rng, w * h);
+      const GraphHandle image = CreateDrawableGraph(w, h, 1);
+      const GraphHandle fill = headless::MakeGraph(w, h, straight);
+      ASSERT_EQ(BlendGraphRect(image, 0, 0, fill, 0, 0, w, h, 255, 0), 0);
+      support::RefImage want = premultiplied(w, h, straight);
+      raster::DrawGeometry g{};
+      ASSERT_TRUE(raster::stretched_geometry(r[0], r[1], r[2], r[3], w, h, &g));
+      support::ref_draw(&want, premultiplied(w, h, straight), g, filter, kBlendNone, 255, false);
+      SelectDrawTarget(image);
+      SetSamplingFilter(filter);
+      SetBlending(kBlendNone, 255);
+      DrawGraphStretched(r[0], r[1], r[2], r[3], image, 0);
+      int gw, gh;
+      const auto got = headless::ReadGraphPixels(image, &gw, &gh);
+      for (int i = 0; i < w * h; ++i)
+        ASSERT_EQ(got[static_cast<std::size_t>(i)], raster::unpremultiply(want.px[static_cast<std::size_t>(i)]))
+            << "filter " << filter << " rect " << r[0] << "," << r[1] << "-" << r[2] << "," << r[3]
+            << " pixel " << i % w << "," << i / w;
+      FreeGraph(fill);
+      FreeGraph(image);
+    }
+  }
+}

@@ -27,6 +27,9 @@ TEST(Display, KeptAspectRectangles) {
       {800, 1280, true, {0, 340, 800, 940}},
       {1920, 1080, false, {0, 0, 1920, 1080}},
       {1280, 1024, false, {0, 0, 1280, 1024}},
+      // Sizes no screen has, as a settings file may name them: no overflow.
+      {640, 1000000000, true, {0, 499999760, 640, 500000240}},
+      {2147483647, 480, true, {1073741503, 0, 1073742144, 480}},
   };
   support::ScopedSettings scoped;
   Settings& record = scoped.record();

@@ -1,6 +1,7 @@
 // The settings files on disk and the working volumes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ TEST(Settings, WorkingVolumes) {
       {1, 75, 150, 150000}, {1, 100, 150, 200000}, {1, 0, 150, 0},
       {1, -1, 150, 150000}, {1, -20, 7, 7000},     {0, 75, 150, 0},
       {0, -1, 150, 0},      {-3, 50, 150, 0},
+      // Values no menu sets, as a hand-edited file may hold them, saturate.
+      {1, 2000000, 150, INT32_MAX}, {1, -1, 3000000, INT32_MAX}, {1, -1, -3000000, INT32_MIN},
+      {1, -1, -5, -5000},
   };
   support::ScopedSettings scoped;
   Settings& record = scoped.record();

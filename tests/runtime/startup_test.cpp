@@ -135,6 +135,16 @@ TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   }
 }
 
+TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
+  support::TempDir dir;
+  dir.write("save_data", "a file, not a folder");
+  headless::CloseRequestAt(50);
+  int title_frame = -1;
+  EXPECT_EQ(run_program(&title_frame).exit_code, 0);
+  EXPECT_EQ(title_frame, 1);  // the frames ran
+  EXPECT_EQ(dir.read("save_data"), "a file, not a folder");
+}
+
 TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
   support::TempDir dir;
   headless::SetOtherInstanceRunning(true);

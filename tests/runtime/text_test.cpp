@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "runtime/text.h"
+#include "support/archive_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -202,6 +203,30 @@ TEST(FileExists, OpenableOrOnDisk) {
   EXPECT_TRUE(file_exists(L"data/here.txt"));
   EXPECT_TRUE(file_exists(L"DATA\\HERE.TXT"));
   EXPECT_FALSE(file_exists(L"data/none.txt"));
+}
+
+TEST(FileExists, AnArchiveStandsInForItsFolderAndTheDiskStillCounts) {
+  support::TempDir dir;
+  support::ArchiveWriter writer;
+  writer.add_file("in.txt", "first\r\nsecond\r\n", true);
+  dir.write("pack.bcx", writer.build());
+  dir.write("pack/disk_only.txt", "x");
+  struct Case {
+    const wchar_t* path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {L"pack/in.txt", true},         // served from the archive
+      {L"pack/disk_only.txt", true},  // the archive hides it from the file layer, not from the disk
+      {L"pack/none.txt", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(file_exists(c.path), c.exists) << c.path;
+
+  LineList list;
+  EXPECT_EQ(read_text_lines(L"pack/in.txt", list), 2);
+  EXPECT_EQ(list, (LineList{L"first", L"second"}));
+  EXPECT_EQ(read_text_lines(L"pack/disk_only.txt", list), 0);  // not through the file layer
+  EXPECT_EQ(list, (LineList{L"first", L"second"}));
 }
 
 TEST(Compare, NoCaseOnlyFoldsAsciiLetters) {

@@ -1,8 +1,9 @@
 // Mapped draws: every scaled, turned or mirrored picture goes through draw_mapped.
 // Axis-aligned nearest draws (and exact whole-pixel draws under any filter) copy
-// source rows directly; turned nearest draws walk the map themselves; the others
-// (bilinear sampling, quarter turns) let pixman sample the source into a scratch
-// area.  Whatever was sampled is then blended row by row.
+// source rows directly; axis-aligned smooth draws mix source rows in two steps;
+// turned nearest draws walk the map themselves; the others (turned smooth draws,
+// quarter turns) let pixman sample the source into a scratch area.  Whatever was
+// sampled is then blended row by row (opaque copies go straight to the target).
 #include <pixman.h>
 
 #if defined(__SSE2__)
@@ -117,10 +118,108 @@ void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t,
 
 // Whether two views may share pixels (an image drawn into itself).
 bool overlaps(const Surface& a, const Surface& b) {
+  if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0) return false;
   auto end = [](const Surface& s) {
     return s.px + static_cast<std::ptrdiff_t>(s.height - 1) * s.stride + s.width;
   };
   return a.px < end(b) && b.px < end(a);
+}
+
+// Rows to rows, columns to columns, smooth samples: each source row is mixed
+// across once into per-channel sums of two pixels weighted by 7-bit fractions
+// (at most 255 * 128), and every destination row mixes two such rows by its own
+// fraction and divides by 16384.  Those are the sums of the four-tap rule taken
+// in two steps, so the result is the same to the last bit; taps beyond the edge
+// repeat the edge pixel.
+void draw_smooth_aligned(const Surface& dst, const Surface& src, const FixedAffine& t,
+                         Range cols, Range rows, const BlendSpec& b) {
+  constexpr int kOne = 1 << kBilinearBits;
+  constexpr int kFractionShift = 16 - kBilinearBits;
+  const int n = cols.last - cols.first + 1;
+  auto split = [](std::int64_t coord, int limit, int* a, int* c, int* frac) {
+    const std::int64_t p = coord - kFixedOne / 2;
+    const std::int64_t i = p >> 16;
+    *a = static_cast<int>(std::clamp<std::int64_t>(i, 0, limit - 1));
+    *c = static_cast<int>(std::clamp<std::int64_t>(i + 1, 0, limit - 1));
+    *frac = static_cast<int>((p & 0xFFFF) >> kFractionShift);
+  };
+  thread_local std::vector<int> xa, xb, fx;
+  xa.resize(static_cast<std::size_t>(n));
+  xb.resize(static_cast<std::size_t>(n));
+  fx.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k)
+    split(fixed_coord(t, 0, cols.first + k, 0), src.width, &xa[k], &xb[k], &fx[k]);
+  // Two mixed source rows, with the source row each holds (-1: none).
+  thread_local std::vector<std::uint16_t> mixed[2];
+  int held[2] = {-1, -1};
+  for (auto& m : mixed) m.resize(static_cast<std::size_t>(n) * 4);
+  const std::uint16_t opaque_alpha = b.opaque ? 255 * kOne : 0;
+  auto mix_row = [&](int y, int keep) -> const std::uint16_t* {
+    for (int i = 0; i < 2; ++i)
+      if (held[i] == y) return mixed[i].data();
+    const int i = held[0] == keep ? 1 : 0;
+    held[i] = y;
+    std::uint16_t* out = mixed[i].data();
+    const auto* row = reinterpret_cast<const std::uint8_t*>(src.row(y));
+    int k = 0;
+#if defined(__SSE2__)
+    // Two columns at a time: each channel's pair of taps times its pair of weights.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha_bits = _mm_set1_epi32(b.opaque ? static_cast<int>(0xFF000000u) : 0);
+    for (; k + 2 <= n; k += 2, out += 8) {
+      auto tap = [&](int x) { return _mm_cvtsi32_si128(static_cast<int>(src.row(y)[x])); };
+      const __m128i a = _mm_or_si128(_mm_unpacklo_epi32(tap(xa[k]), tap(xa[k + 1])), alpha_bits);
+      const __m128i c = _mm_or_si128(_mm_unpacklo_epi32(tap(xb[k]), tap(xb[k + 1])), alpha_bits);
+      const __m128i pairs = _mm_unpacklo_epi8(a, c);
+      const __m128i w0 = _mm_set1_epi32((kOne - fx[k]) | (fx[k] << 16));
+      const __m128i w1 = _mm_set1_epi32((kOne - fx[k + 1]) | (fx[k + 1] << 16));
+      const __m128i s0 = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), w0);
+      const __m128i s1 = _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), w1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(s0, s1));
+    }
+#endif
+    for (; k < n; ++k, out += 4) {
+      const std::uint8_t* pa = row + 4 * xa[k];
+      const std::uint8_t* pb = row + 4 * xb[k];
+      const int wb = fx[k], wa = kOne - wb;
+      out[0] = static_cast<std::uint16_t>(pa[0] * wa + pb[0] * wb);
+      out[1] = static_cast<std::uint16_t>(pa[1] * wa + pb[1] * wb);
+      out[2] = static_cast<std::uint16_t>(pa[2] * wa + pb[2] * wb);
+      out[3] = b.opaque ? opaque_alpha : static_cast<std::uint16_t>(pa[3] * wa + pb[3] * wb);
+    }
+    return mixed[i].data();
+  };
+  // An opaque copy is mixed straight into the target.
+  const bool straight = b.op == SpanOp::Over && b.opaque && b.param == 255;
+  auto& line = scratch_row();
+  line.resize(static_cast<std::size_t>(n));
+  for (int r = rows.first; r <= rows.last; ++r) {
+    std::uint32_t* drow = dst.row(t.origin_y + r) + t.origin_x + cols.first;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(straight ? drow : line.data());
+    int ya, yb, fy;
+    split(fixed_coord(t, 1, 0, r), src.height, &ya, &yb, &fy);
+    const std::uint16_t* top = mix_row(ya, yb);
+    const std::uint16_t* bottom = mix_row(yb, ya);
+    const std::uint32_t wb = static_cast<std::uint32_t>(fy), wa = kOne - wb;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi32(static_cast<int>(wa | (wb << 16)));
+    for (; i + 16 <= 4 * n; i += 16) {
+      __m128i half[2];
+      for (int j = 0; j < 2; ++j) {
+        const __m128i t8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i + 8 * j));
+        const __m128i b8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i + 8 * j));
+        const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t8, b8), w), 2 * kBilinearBits);
+        const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t8, b8), w), 2 * kBilinearBits);
+        half[j] = _mm_packs_epi32(lo, hi);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_packus_epi16(half[0], half[1]));
+    }
+#endif
+    for (; i < 4 * n; ++i)
+      bytes[i] = static_cast<std::uint8_t>((top[i] * wa + bottom[i] * wb) >> (2 * kBilinearBits));
+    if (!straight) blend_span(drow, line.data(), n, b);
+  }
 }
 
 // Any map: pixman samples [x0, x0 + w) x [y0, y0 + h) of the destination into a
@@ -134,8 +233,7 @@ void draw_sampled(const Surface& dst, const Surface& src, const DrawGeometry& g,
   // target.  Anything else is sampled into a scratch area and blended from there;
   // pixman writes every pixel of the area (a transformed source is not clipped),
   // so the scratch needs no clearing.
-  const bool straight =
-      pad && b.op == SpanOp::Over && b.opaque && b.param == 255 && !overlaps(dst, src);
+  const bool straight = pad && b.op == SpanOp::Over && b.opaque && b.param == 255;
   auto& area = scratch_area();
   if (!straight) area.resize(static_cast<std::size_t>(w) * h);
   pixman_image_t* source = pixman_image_create_bits(
@@ -278,8 +376,18 @@ void draw_turned_nearest(const Surface& dst, const Surface& src, const DrawGeome
 
 }  // namespace
 
-void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, int filter,
+void draw_mapped(const Surface& dst, const Surface& source, const DrawGeometry& g, int filter,
                  const BlendSpec& b) {
+  // An image drawn into itself samples its pixels as they were before the draw.
+  Surface src = source;
+  if (overlaps(dst, source)) {
+    thread_local std::vector<std::uint32_t> before;
+    before.resize(static_cast<std::size_t>(source.width) * source.height);
+    for (int y = 0; y < source.height; ++y)
+      std::copy_n(source.row(y), source.width, before.data() + static_cast<std::size_t>(y) * source.width);
+    src.px = before.data();
+    src.stride = source.width;
+  }
   int x0, y0, x1, y1;
   geometry_bounds(g, &x0, &y0, &x1, &y1);
   x0 = std::max(x0, 0);
@@ -305,6 +413,10 @@ void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, 
   if (!swapped && (filter == kFilterNearest ||
                    (on_pixel_centres(t, 0, 0) && on_pixel_centres(t, 1, 1)))) {
     draw_gathered(dst, src, t, cols, rows, b);
+    return;
+  }
+  if (!swapped) {
+    draw_smooth_aligned(dst, src, t, cols, rows, b);
     return;
   }
   draw_sampled(dst, src, g, x0 + cols.first, y0 + rows.first, cols.last - cols.first + 1,

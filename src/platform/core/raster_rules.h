@@ -39,6 +39,8 @@
 //    - DrawRectangle(x1, y1, x2, y2): covers [x1, x2) x [y1, y2); an inverted or
 //      empty rectangle draws nothing; the outline form is the one-pixel border of
 //      that area.  The colour is drawn with alpha 255 under the current blending.
+//    - A drawable image drawn into itself samples its pixels as they were before
+//      the draw.
 //
 // 4. Sampling (SetSamplingFilter), for a mapped point (u, v) in 16.16:
 //    - nearest (0, the default): pixel (floor(u - e), floor(v - e)), e = 1/65536:
