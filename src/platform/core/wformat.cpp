@@ -33,7 +33,9 @@ void pad_and_append(std::wstring& out, std::wstring_view text, const Spec& spec)
 }
 
 // Numbers go through the C formatter with the same flags; the result is ASCII.
-void append_number(std::wstring& out, const Spec& spec, const char* length, char conversion, ...) {
+// The conversion is an int: the parameter before "..." must not be one that
+// default argument promotion widens.
+void append_number(std::wstring& out, const Spec& spec, const char* length, int conversion, ...) {
   std::string fmt(1, '%');
   fmt += spec.flags;
   if (spec.width >= 0) fmt += std::to_string(spec.width);
@@ -42,7 +44,7 @@ void append_number(std::wstring& out, const Spec& spec, const char* length, char
     fmt += std::to_string(spec.precision);
   }
   fmt += length;
-  fmt += conversion;
+  fmt += static_cast<char>(conversion);
   char small[128];
   va_list args, again;
   va_start(args, conversion);
