@@ -119,7 +119,7 @@ __attribute__((target("avx2"))) inline __m256i load_source8(const std::uint32_t*
 // Blends whole groups of eight; returns how many pixels it did.
 __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
                                                      int n, const BlendSpec& b) {
-  // The spec in locals, so that stores through d cannot be taken to change it.
+  // The blend settings in locals, so that stores through d cannot be taken to change them.
   const SpanOp op = b.op;
   const bool scale = b.param != 255;
   const __m256i alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -243,8 +243,8 @@ bool blend_spec(int mode, int param, bool transparent, BlendSpec* out) {
   return b.param != 0;
 }
 
-void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& spec) {
-  const BlendSpec b = spec;   // a local copy: stores through d cannot change it
+void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec& blend) {
+  const BlendSpec b = blend;   // a local copy: stores through d cannot change it
   int i = 0;
   if (b.op == SpanOp::Over && b.opaque && b.param == 255) {
     std::memcpy(d, s, sizeof(std::uint32_t) * static_cast<std::size_t>(std::max(n, 0)));

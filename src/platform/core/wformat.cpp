@@ -17,31 +17,29 @@ namespace {
 
 enum class Size { Int, Short, Char, Long64, SizeT };
 
-struct Spec {
+struct Field {
   std::string flags;
   int width = -1;
   int precision = -1;
   bool left = false;
 };
 
-void pad_and_append(std::wstring& out, std::wstring_view text, const Spec& spec) {
+void pad_and_append(std::wstring& out, std::wstring_view text, const Field& field) {
   std::size_t len = text.size();
-  std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
-  if (!spec.left && len < width) out.append(width - len, L' ');
+  std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
+  if (!field.left && len < width) out.append(width - len, L' ');
   out.append(text);
-  if (spec.left && len < width) out.append(width - len, L' ');
+  if (field.left && len < width) out.append(width - len, L' ');
 }
 
 // Numbers go through the C formatter with the same flags; the result is ASCII.
-// The conversion is an int: the parameter before "..." must not be one that
-// default argument promotion widens.
-void append_number(std::wstring& out, const Spec& spec, const char* length, int conversion, ...) {
+void append_number(std::wstring& out, const Field& field, const char* length, int conversion, ...) {
   std::string fmt(1, '%');
-  fmt += spec.flags;
-  if (spec.width >= 0) fmt += std::to_string(spec.width);
-  if (spec.precision >= 0) {
+  fmt += field.flags;
+  if (field.width >= 0) fmt += std::to_string(field.width);
+  if (field.precision >= 0) {
     fmt += '.';
-    fmt += std::to_string(spec.precision);
+    fmt += std::to_string(field.precision);
   }
   fmt += length;
   fmt += static_cast<char>(conversion);
@@ -84,30 +82,30 @@ std::wstring wformat(const wchar_t* fmt, ...) {
       out += L'%';
       continue;
     }
-    Spec spec;
+    Field field;
     for (; *p && std::wstring_view(L"-+ #0").find(*p) != std::wstring_view::npos; ++p) {
-      spec.flags += static_cast<char>(*p);
-      if (*p == L'-') spec.left = true;
+      field.flags += static_cast<char>(*p);
+      if (*p == L'-') field.left = true;
     }
     if (*p == L'*') {
-      spec.width = va_arg(args, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.flags += '-';
-        spec.width = -spec.width;
+      field.width = va_arg(args, int);
+      if (field.width < 0) {
+        field.left = true;
+        field.flags += '-';
+        field.width = -field.width;
       }
       ++p;
     } else {
-      for (; *p >= L'0' && *p <= L'9'; ++p) spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p - L'0');
+      for (; *p >= L'0' && *p <= L'9'; ++p) field.width = (field.width < 0 ? 0 : field.width * 10) + (*p - L'0');
     }
     if (*p == L'.') {
       ++p;
-      spec.precision = 0;
+      field.precision = 0;
       if (*p == L'*') {
-        spec.precision = va_arg(args, int);
+        field.precision = va_arg(args, int);
         ++p;
       } else {
-        for (; *p >= L'0' && *p <= L'9'; ++p) spec.precision = spec.precision * 10 + (*p - L'0');
+        for (; *p >= L'0' && *p <= L'9'; ++p) field.precision = field.precision * 10 + (*p - L'0');
       }
     }
     Size size = Size::Int;
@@ -145,7 +143,7 @@ std::wstring wformat(const wchar_t* fmt, ...) {
                                                : va_arg(args, int);
         if (size == Size::Short) v = static_cast<short>(v);
         if (size == Size::Char) v = static_cast<signed char>(v);
-        append_number(out, spec, "ll", 'd', static_cast<long long>(v));
+        append_number(out, field, "ll", 'd', static_cast<long long>(v));
         break;
       }
       case L'u':
@@ -157,7 +155,7 @@ std::wstring wformat(const wchar_t* fmt, ...) {
                                                 : va_arg(args, unsigned);
         if (size == Size::Short) v = static_cast<unsigned short>(v);
         if (size == Size::Char) v = static_cast<unsigned char>(v);
-        append_number(out, spec, "ll", static_cast<char>(conv), static_cast<unsigned long long>(v));
+        append_number(out, field, "ll", static_cast<char>(conv), static_cast<unsigned long long>(v));
         break;
       }
       case L'f':
@@ -168,10 +166,10 @@ std::wstring wformat(const wchar_t* fmt, ...) {
       case L'G':
       case L'a':
       case L'A':
-        append_number(out, spec, "", static_cast<char>(conv), va_arg(args, double));
+        append_number(out, field, "", static_cast<char>(conv), va_arg(args, double));
         break;
       case L'p':
-        append_number(out, spec, "", 'p', va_arg(args, void*));
+        append_number(out, field, "", 'p', va_arg(args, void*));
         break;
       case L'c':
       case L'C': {
@@ -183,7 +181,7 @@ std::wstring wformat(const wchar_t* fmt, ...) {
           char byte = static_cast<char>(v);
           ch = MultiByteToWideChar(932, &byte, 1);
         }
-        pad_and_append(out, ch, spec);
+        pad_and_append(out, ch, field);
         break;
       }
       case L's':
@@ -196,9 +194,9 @@ std::wstring wformat(const wchar_t* fmt, ...) {
           const char* s = va_arg(args, const char*);
           text = s ? MultiByteToWideChar(932, s, std::char_traits<char>::length(s)) : L"(null)";
         }
-        if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-          text.resize(static_cast<std::size_t>(spec.precision));
-        pad_and_append(out, text, spec);
+        if (field.precision >= 0 && text.size() > static_cast<std::size_t>(field.precision))
+          text.resize(static_cast<std::size_t>(field.precision));
+        pad_and_append(out, text, field);
         break;
       }
       case L'n':
