@@ -145,16 +145,20 @@ const XorGroups xor_groups = pick_xor_groups();
 
 void xor_archive_copy(void* destination, const void* source, std::uint64_t length,
                       std::uint64_t position, const ArchiveKey& key) {
+  constexpr std::uintptr_t kVectorAlign = 64;
   auto* d = static_cast<std::uint8_t*>(destination);
   const auto* p = static_cast<const std::uint8_t*>(source);
   unsigned k = static_cast<unsigned>(position % kArchiveKeySize);
-  while (length > 0 && k != 0) {
+  // Byte by byte up to a 64-byte boundary of the destination, so that the
+  // vector groups never store across cache lines.
+  while (length > 0 && reinterpret_cast<std::uintptr_t>(d) % kVectorAlign != 0) {
     *d++ = *p++ ^ key.bytes[k];
     k = (k + 1) % kArchiveKeySize;
     --length;
   }
+  // A group is a whole number of keys, so its pattern may start at any key index.
   std::uint8_t pattern[kGroup];
-  for (std::size_t i = 0; i < kGroup; ++i) pattern[i] = key.bytes[i % kArchiveKeySize];
+  for (std::size_t i = 0; i < kGroup; ++i) pattern[i] = key.bytes[(k + i) % kArchiveKeySize];
   const std::uint64_t groups = length / kGroup;
   xor_groups(d, p, groups, pattern);
   d += groups * kGroup;
