@@ -1,5 +1,7 @@
 // Bytes as an archive file: open it with the project's key, list every folder
-// and read every entry it lists.
+// and read every entry it lists.  The bytes are the unscrambled image: they are
+// scrambled with the key at their own file offsets before they are written, so
+// the fuzzer sees the header and tables of versions 1 to 4 as the reader does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -61,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = temp_archive_path();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return 0;
-  std::fwrite(data, 1, size, file);
+  ArchiveKey key;
+  derive_archive_key(default_archive_key_string(), &key);
+  std::vector<std::uint8_t> image(data, data + size);
+  xor_archive_data(image.data(), image.size(), 0, key);
+  std::fwrite(image.data(), 1, image.size(), file);
   std::fclose(file);
   const std::wstring wide(path.begin(), path.end());
   Archive archive;

@@ -8,6 +8,7 @@ StreamFunctionTable stream_functions = {
     router_find_close,
 };
 StreamInterface file_stream_interface = {};
+std::vector<MemoryStream*> memory_stream_table;
 int plain_files_only = 0;
 
 // ---- handle registry

@@ -11,6 +11,13 @@
 // ---- file operations and stream table
 extern StreamFunctionTable stream_functions;
 extern StreamInterface file_stream_interface;
+struct MemoryStream {
+  const std::uint8_t* data = nullptr;
+  std::uint64_t size = 0;
+  std::uint64_t position = 0;
+  int eof = 0;
+};
+extern std::vector<MemoryStream*> memory_stream_table;  // stream n is entry n - 1
 extern int plain_files_only;  // 1: the disk set is the default (never set by the game)
 
 // ---- handle registry

@@ -91,6 +91,11 @@ int stream_find_close(std::intptr_t find);
 
 const StreamFunctionTable* get_stream_functions();
 const StreamInterface* get_file_stream_interface();
+// The same six operations over memory images (the platform's built-in data).
+const StreamInterface* get_memory_stream_interface();
+// Opens a stream over size bytes at data, which must outlive the stream; 0 when
+// data is null.  Close it through the memory stream interface.
+std::intptr_t memory_stream_open(const void* data, std::uint64_t size);
 // Copies a caller's table in, or with null the default set of the current mode.
 void install_stream_functions(const StreamFunctionTable* table);
 bool stream_functions_are_default();

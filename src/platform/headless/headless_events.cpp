@@ -86,7 +86,8 @@ bool run_present_actions() {
 
 void apply_due_events() {
   // An action may script further events for now: apply until nothing more is due.
-  while (apply_timed() | run_present_actions()) {
+  // Both run on every pass (no short circuit).
+  while (static_cast<int>(apply_timed()) | static_cast<int>(run_present_actions())) {
   }
 }
 
