@@ -76,9 +76,11 @@ bool send_close_request(const std::string& display, unsigned long window) {
   return sent;
 }
 
-// Processor time (user and system) a process has used so far, in clock ticks.
+// Processor time (user and system) the main thread of a process has used so far, in
+// clock ticks; not its helper threads, as a software GPU renders on threads of its own.
 long cpu_ticks(pid_t pid) {
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string id = std::to_string(pid);
+  const std::string stat = read_file("/proc/" + id + "/task/" + id + "/stat");
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return -1;
   // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
