@@ -19,9 +19,12 @@ const wchar_t* current_extension() {
   return archive_extension_length > 0 ? archive_extension : kDefaultExtension;
 }
 
+// A router handle carries its marker bits: 0 (a failed open) or any other
+// number never reaches the file in slot 0.
 RoutedFile* routed_file(std::intptr_t handle) {
+  if ((handle & ~kRouterIndexMask) != kRouterHandleBits) return nullptr;
   const std::intptr_t index = handle & kRouterIndexMask;
-  if (index < 0 || index >= kMaxOpenFiles) return nullptr;
+  if (index >= kMaxOpenFiles) return nullptr;
   return open_file_table[index];
 }
 

@@ -201,6 +201,20 @@ TEST(Router, StreamHandlesAreNeverZeroAndDieOnClose) {
     EXPECT_EQ(router_read(buffer, 1, 4, h), 0u);
     EXPECT_EQ(router_eof(h), -1);
   }
+  // A failed open's 0, or a number without the marker bits, never reaches the
+  // file that holds slot 0.
+  const std::intptr_t first = router_open(L"plain.txt", 0, 1, 0);
+  ASSERT_EQ(first & kRouterIndexMask, 0);
+  char byte = 0;
+  for (std::intptr_t bad : {std::intptr_t{0}, std::intptr_t{0x70000000}, first | (std::intptr_t{1} << 40)}) {
+    EXPECT_EQ(router_read(&byte, 1, 1, bad), 0u) << bad;
+    EXPECT_EQ(router_seek(bad, 0, 2), -1) << bad;
+    EXPECT_EQ(router_close(bad), -1) << bad;
+  }
+  EXPECT_EQ(router_tell(first), 0u);
+  EXPECT_EQ(router_read(&byte, 1, 1, first), 1u);
+  EXPECT_EQ(byte, 'p');
+  EXPECT_EQ(router_close(first), 0);
   EXPECT_EQ(router_find_next(12345, nullptr), -1);
   EXPECT_EQ(router_find_close(-1), -1);
 }
