@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "archive/archive_state.h"
+#include "archive/slot_table.h"
 #include "archive/file_ops.h"
 
 namespace {
@@ -82,11 +83,5 @@ std::intptr_t memory_stream_open(const void* data, std::uint64_t size) {
   auto* s = new MemoryStream;
   s->data = static_cast<const std::uint8_t*>(data);
   s->size = size;
-  for (std::size_t i = 0; i < memory_stream_table.size(); ++i)
-    if (!memory_stream_table[i]) {
-      memory_stream_table[i] = s;
-      return static_cast<std::intptr_t>(i + 1);
-    }
-  memory_stream_table.push_back(s);
-  return static_cast<std::intptr_t>(memory_stream_table.size());
+  return store_in_free_slot(memory_stream_table, s);
 }

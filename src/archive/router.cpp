@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "archive/archive_state.h"
+#include "archive/slot_table.h"
 #include "platform/platform.h"
 
 namespace {
@@ -393,13 +394,7 @@ std::intptr_t router_find_first(const wchar_t* path, FileInfo* info) {
     }
     fill_file_info_from_disk(data, info);
   }
-  for (std::size_t i = 0; i < routed_find_table.size(); ++i)
-    if (!routed_find_table[i]) {
-      routed_find_table[i] = find;
-      return static_cast<std::intptr_t>(i + 1);
-    }
-  routed_find_table.push_back(find);
-  return static_cast<std::intptr_t>(routed_find_table.size());
+  return store_in_free_slot(routed_find_table, find);
 }
 
 int router_find_next(std::intptr_t handle, FileInfo* info) {
