@@ -33,16 +33,6 @@ void log_open_failure(const std::wstring& path) {
   debug_log(wformat(L"map_data_read(): Could not open file \"%s\"", path.c_str()));
 }
 
-// Found through the file operations (opened and closed at once) or on disk.
-bool data_file_found(const std::wstring& path) {
-  const FileHandle file = file_open(path.c_str(), 0);
-  if (file != 0) {
-    file_close(file);
-    return true;
-  }
-  return disk_file_exists(path.c_str());
-}
-
 std::wstring read_chip_set_name(const std::wstring& map_path) {
   const FileHandle file = file_open(map_path.c_str(), 0);
   if (file == 0) {
@@ -74,11 +64,11 @@ void load_chip_part(int k, const std::wstring& part, bool single) {
     log_open_failure(attributes);
   }
 
-  if (!data_file_found(image)) return;
+  if (!file_exists(image.c_str())) return;
   graph_load(kChipPartSlotBase + k, image.c_str());
 
   const std::wstring anim_table = image + L".nam";
-  if (data_file_found(anim_table)) {
+  if (file_exists(anim_table.c_str())) {
     const FileHandle nam = file_open(anim_table.c_str(), 0);
     if (nam != 0) {
       std::int32_t rows[kChipAnimChips] = {};
@@ -92,7 +82,7 @@ void load_chip_part(int k, const std::wstring& part, bool single) {
 
   if (image.size() >= 4) {
     const std::wstring anim_image = image.substr(0, image.size() - 4) + L"_nami.png";
-    if (data_file_found(anim_image)) graph_load(kChipAnimSlotBase + k, anim_image.c_str());
+    if (file_exists(anim_image.c_str())) graph_load(kChipAnimSlotBase + k, anim_image.c_str());
   }
 }
 
