@@ -9,7 +9,7 @@
 
 #include "archive/file_ops.h"
 #include "platform/platform.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 namespace {
 

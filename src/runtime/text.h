@@ -2,12 +2,10 @@
 // text widths, case-insensitive comparisons, path extensions and the debug log.
 #pragma once
 
-#include <deque>
 #include <istream>
 #include <string>
 
-// The game's universal container of text lines.
-using LineList = std::deque<std::wstring>;
+#include "state/line_list.h"
 
 inline constexpr int kCodePageShiftJis = 932;
 inline constexpr int kDoubleByteAdvance = 21;  // pixels per double-byte character
