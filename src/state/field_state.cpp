@@ -72,10 +72,6 @@ std::int32_t event_prev_move_type[kEventsPerMap];
 std::int32_t last_refreshed_map = 0;
 std::int32_t hit_solid_latch = 0;
 
-// ---- chapter map fix-ups
-
-// ---- player, events, chaser, camera
-
 // ---- translated item names
 LineList translated_item_keys;
 LineList translated_item_values;
@@ -89,6 +85,40 @@ std::int32_t script_map = 0;
 std::int32_t script_event = 0;
 std::int32_t script_page = 0;
 std::wstring script_args[kScriptArgCount];
+
+// ---- interpreter core
+
+// ---- message window text
+
+// ---- flags, items and HP
+
+// ---- progress, waiting and screen requests
+
+// ---- player movement and triggers
+
+// ---- event movement
+
+// ---- chaser
+
+// ---- camera and thunder
+
+// ---- field renderer: frame pass, tiles and characters
+
+// ---- field renderer: overlays, effects and clocks
+
+// ---- field renderer: windows and text
+
+// ---- sound and music commands
+
+// ---- map, movement and character commands
+
+// ---- screen effect commands
+
+// ---- picture, portrait and caption commands
+
+// ---- party and side-episode commands
+
+// ---- chapter-4 opening animation
 
 void reset_field_state() {
   // shared flags and requests that steer the main loop
@@ -176,4 +206,21 @@ void reset_field_state() {
   script_event = 0;
   script_page = 0;
   for (auto& text : script_args) text.clear();
+  // interpreter core
+  // message window text
+  // flags, items and HP
+  // progress, waiting and screen requests
+  // player movement and triggers
+  // event movement
+  // chaser
+  // camera and thunder
+  // field renderer: frame pass, tiles and characters
+  // field renderer: overlays, effects and clocks
+  // field renderer: windows and text
+  // sound and music commands
+  // map, movement and character commands
+  // screen effect commands
+  // picture, portrait and caption commands
+  // party and side-episode commands
+  // chapter-4 opening animation
 }

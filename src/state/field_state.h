@@ -167,10 +167,6 @@ extern std::int32_t event_prev_move_type[kEventsPerMap];
 extern std::int32_t last_refreshed_map;
 extern std::int32_t hit_solid_latch;
 
-// ---- chapter map fix-ups
-
-// ---- player, events, chaser, camera
-
 // ---- translated item names
 extern LineList translated_item_keys;
 extern LineList translated_item_values;
@@ -185,6 +181,40 @@ extern std::int32_t script_map;
 extern std::int32_t script_event;
 extern std::int32_t script_page;
 extern std::wstring script_args[kScriptArgCount];
+
+// ---- interpreter core
+
+// ---- message window text
+
+// ---- flags, items and HP
+
+// ---- progress, waiting and screen requests
+
+// ---- player movement and triggers
+
+// ---- event movement
+
+// ---- chaser
+
+// ---- camera and thunder
+
+// ---- field renderer: frame pass, tiles and characters
+
+// ---- field renderer: overlays, effects and clocks
+
+// ---- field renderer: windows and text
+
+// ---- sound and music commands
+
+// ---- map, movement and character commands
+
+// ---- screen effect commands
+
+// ---- picture, portrait and caption commands
+
+// ---- party and side-episode commands
+
+// ---- chapter-4 opening animation
 
 // Puts every global above back to its value at program start.
 void reset_field_state();

@@ -19,6 +19,24 @@ std::int32_t display_mode_index = 0;
 EventState staged_event_states[kEventsPerMap];
 EventPosition staged_event_pos[kEventsPerMap];
 
+// ---- progress files
+
+// ---- achievements and statistics
+
+// ---- title screen
+
+// ---- configuration menu
+
+// ---- save and load screen
+
+// ---- in-game menu
+
+// ---- game-over screen
+
+// ---- staff-roll screen
+
+// ---- victims screen
+
 void reset_screens_state() {
   // requests and scene that steer the main loop
   scene = 0;
@@ -34,4 +52,13 @@ void reset_screens_state() {
   // suspend and resume
   zero_fill(staged_event_states);
   zero_fill(staged_event_pos);
+  // progress files
+  // achievements and statistics
+  // title screen
+  // configuration menu
+  // save and load screen
+  // in-game menu
+  // game-over screen
+  // staff-roll screen
+  // victims screen
 }

@@ -23,5 +23,23 @@ extern std::int32_t display_mode_index;            // the configured mode among 
 extern EventState staged_event_states[kEventsPerMap];
 extern EventPosition staged_event_pos[kEventsPerMap];
 
+// ---- progress files
+
+// ---- achievements and statistics
+
+// ---- title screen
+
+// ---- configuration menu
+
+// ---- save and load screen
+
+// ---- in-game menu
+
+// ---- game-over screen
+
+// ---- staff-roll screen
+
+// ---- victims screen
+
 // Puts every global above back to its value at program start.
 void reset_screens_state();
