@@ -28,6 +28,12 @@ std::string to_sjis(const wchar_t* text) {
 
 void lines_push(LineList& list, const std::wstring& text) { list.push_back(text); }
 
+const std::wstring& line_at(const LineList& list, int index) {
+  static const std::wstring empty;
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return empty;
+  return list[static_cast<std::size_t>(index)];
+}
+
 void lines_erase(LineList& list, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
   list.erase(list.begin() + index);

@@ -14,6 +14,8 @@ inline constexpr int kSingleByteAdvance = 10;  // pixels per single-byte charact
 // ---- line lists
 void lines_push(LineList& list, const std::wstring& text);
 void lines_erase(LineList& list, int index);  // out-of-range index: nothing
+// Line `index` of the list; an empty line for an index outside it.
+const std::wstring& line_at(const LineList& list, int index);
 // Clears the list and fills it with the lines of text (length in characters, or -1
 // up to the terminating zero).  Carriage returns are dropped.  Null text: 0, list
 // untouched.

@@ -48,7 +48,13 @@ void copy_state_words(EventState& state, const EventPage& page, int first, int c
 
 bool map_number_valid(int map) { return map >= 0 && map < kMapCount; }
 
-bool flag_is_on(int flag) { return flag >= 0 && flag < kFlagCount && flags[flag] == 1; }
+bool flag_is_on(int flag) { return flag_value(flag) == 1; }
+
+std::int32_t flag_value(int flag) { return flag >= 0 && flag < kFlagCount ? flags[flag] : 0; }
+
+void flag_set(int flag, std::int32_t value) {
+  if (flag >= 0 && flag < kFlagCount) flags[flag] = value;
+}
 
 void refresh_event_pages(int mode) {
   if (!map_number_valid(current_map)) {

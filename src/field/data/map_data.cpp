@@ -192,6 +192,22 @@ std::int32_t chip_attribute(std::int32_t value) {
   return chip_attributes[value];
 }
 
+std::int32_t map_cell(const MapLayer& layer, int column, int row) {
+  if (column < 0 || column >= kMapSide || row < 0 || row >= kMapSide) return kOutsideMap;
+  return layer.value[row][column];
+}
+
+std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row) {
+  const std::int32_t value = map_cell(layer, column, row);
+  if (value == kOutsideMap) return kChipWall;
+  return chip_attribute(value);
+}
+
+std::int32_t chip_anim_row(int chip, int part) {
+  if (chip < 0 || chip >= kChipAnimChips || part < 0 || part >= kMaxChipParts) return 0;
+  return chip_anim_rows[chip][part];
+}
+
 void map_data_read() {
   const int m = shown_map;
   if (!map_number_valid(m)) {

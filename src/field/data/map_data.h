@@ -20,3 +20,14 @@ std::vector<std::wstring> chip_set_parts(const std::wstring& name, const LineLis
 
 // The attribute of a tile value; a value outside the table counts as a wall.
 std::int32_t chip_attribute(std::int32_t value);
+
+// The tile value of a cell given by tile column and row (always in that order);
+// a cell outside the 128 x 128 map reads kOutsideMap.
+inline constexpr std::int32_t kOutsideMap = -1;
+std::int32_t map_cell(const MapLayer& layer, int column, int row);
+// The attribute of a cell: a cell outside the map, or one whose value lies outside
+// the attribute table, reads as a wall.
+std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row);
+// Row `part` (0 to kMaxChipParts - 1) of the animation table for chip `chip`
+// (0 to kChipAnimChips - 1); 0 outside the table.
+std::int32_t chip_anim_row(int chip, int part);
