@@ -32,6 +32,7 @@ class MovementWorld : public ::testing::Test {
     event_enabled[e] = 1;
     event_enabled_snapshot[e] = 1;
     event_pos[e] = EventPosition{column * kTileSize, row * kTileSize};
+    event_prev_pos[e] = event_pos[e];
     event_states[e].trigger = trigger;
     event_states[e].solid = solid;
     active_page[e] = -1;
