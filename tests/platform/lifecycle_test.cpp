@@ -7,6 +7,7 @@
 
 #include "platform/core/internal.h"
 #include "platform/headless.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 
@@ -73,7 +74,7 @@ TEST(LifeCycle, SetUpCallsAreRecordedAndInitLibraryOpensTheWindow) {
   EXPECT_TRUE(plat_internal::vsync_requested());
   EXPECT_FALSE(plat_internal::window_mode_windowed());
   EXPECT_TRUE(plat_internal::library_initialised());
-  EXPECT_EQ(plat_internal::sdl_window(), nullptr);
+  EXPECT_EQ(plat_life::sdl::window(), nullptr);   // headless opens no SDL window
   EXPECT_EQ(IsWindowActive(), 1);
   EXPECT_EQ(WasClosedByLibrary(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
