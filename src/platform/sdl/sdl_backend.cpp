@@ -3,6 +3,24 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/core/backend.h"
+#include "platform/core/internal.h"
+
+namespace {
+
+// headless::Reset: back to a process that never started SDL (a test that used
+// the SDL back end leaves no window, device, renderer or subsystem behind).
+void reset_sdl() {
+  plat_sound::sdl_audio_close();
+  present::sdl_graphics_shutdown();
+  plat_life::sdl::close_window();
+  plat_life::sdl::stop_input();
+  plat_life::sdl::set_audio_from_clock(false);
+  SDL_Quit();
+}
+
+const bool g_reset_registered = (plat_internal::add_headless_reset_hook(reset_sdl), true);
+
+}  // namespace
 
 namespace plat_backend {
 

@@ -27,6 +27,8 @@ void apply_resizable();
 // The SDL window once InitLibrary opened it, else null (also when another copy of
 // the program holds the single-instance lock or the window could not be made).
 SDL_Window* window();
+// Destroys the window and gives up the single-instance lock.
+void close_window();
 
 bool audio_from_clock();            // no device: the clock drives the mixer
 void set_audio_from_clock(bool on);
@@ -44,6 +46,8 @@ int read_dpad(int pad, DirectPadState* out);
 void start_input();
 // Handles a device added/removed event; false when the event is not one.
 bool handle_device_event(const SDL_Event& event);
+// Closes every pad.
+void stop_input();
 
 }  // namespace plat_life::sdl
 
@@ -78,6 +82,8 @@ bool sdl_record_stretch(const raster::Graph& src, int left, int top, int right, 
 // Any other draw on the back buffer: replays the recorded list in software so far;
 // the frame is then shown from the software back buffer.
 void sdl_to_software();
+// Frees the textures and the renderer and forgets the listed display modes.
+void sdl_graphics_shutdown();
 
 }  // namespace present
 

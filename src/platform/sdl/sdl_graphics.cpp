@@ -220,18 +220,13 @@ DisplayMode sdl_display_mode(int index) {
   return modes[static_cast<std::size_t>(index)];
 }
 
-}  // namespace present
-
-namespace {
-
-// headless::Reset: a test that drew through the renderer leaves no recorded frame.
-void reset_recorded_frame() {
-  gpu().ops.clear();
-  gpu().software = false;
-  gpu().pictures = 0;
+void sdl_graphics_shutdown() {
+  Gpu& g = gpu();
+  for (Texture& t : g.pool)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  if (g.screen.texture) SDL_DestroyTexture(g.screen.texture);
+  if (g.renderer) SDL_DestroyRenderer(g.renderer);
+  g = Gpu{};
 }
 
-const bool g_reset_registered =
-    (plat_internal::add_headless_reset_hook(reset_recorded_frame), true);
-
-}  // namespace
+}  // namespace present

@@ -121,6 +121,15 @@ void start_input() {
   // Pads already plugged in are announced as device-added events.
 }
 
+void stop_input() {
+  for (auto* c : g_controllers)
+    if (c) SDL_GameControllerClose(c);
+  for (auto* j : g_joysticks)
+    if (j) SDL_JoystickClose(j);
+  g_controllers.clear();
+  g_joysticks.clear();
+}
+
 bool handle_device_event(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: add_controller(event.cdevice.which); return true;
