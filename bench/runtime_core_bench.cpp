@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
-#include "runtime/runtime_state.h"
-#include "runtime/startup.h"
 #include "runtime/text.h"
+#include "state/runtime_state.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "archive/archive_state.h"
-#include "archive/slot_table.h"
 #include "archive/file_ops.h"
+#include "archive/slot_table.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "archive/file_ops.h"
 #include "platform/platform.h"
 #include "runtime/sprites.h"
+#include "runtime/text.h"
 
 namespace {
 

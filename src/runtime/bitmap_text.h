@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr int kFontSheetSlot = 53;
 inline constexpr int kKanjiSheetSlot = 54;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "runtime/data_names.h"
 #include "runtime/sprites.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // face, map-chip and effect name lists.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr int kFirstCharaSlot = 65;     // entry i of chara.lst goes to slot 64 + i
 inline constexpr int kLastCharaSlot = 189;     // the chip-set parts use 190 on

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "field/field_state.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
+#include "runtime/text.h"
+#include "state/field_state.h"
 
 namespace {
 

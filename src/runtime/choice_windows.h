@@ -2,7 +2,7 @@
 // window and the centred vertical selector.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 // choice_window_update styles and modes.
 inline constexpr int kChoiceStyleNarrow = 128;

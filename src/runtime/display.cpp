@@ -1,7 +1,7 @@
 // Display modes, the kept-aspect rectangle and the present.
 #include "runtime/display.h"
 
-#include "screens/screens_state.h"
+#include "state/screens_state.h"
 
 namespace {
 

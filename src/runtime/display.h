@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;

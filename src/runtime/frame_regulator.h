@@ -1,7 +1,7 @@
 // Frame pacing shared by every frame loop of the program.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr float kTargetFps = 60.0f;
 inline constexpr std::int32_t kFpsMeasureMs = 800;

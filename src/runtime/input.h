@@ -1,7 +1,7 @@
 // Keyboard and game pads turned into direction bits and accept and cancel edges.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr int kDirLeft = 1;
 inline constexpr int kDirUp = 2;

@@ -2,7 +2,7 @@
 // and the read-only "emberlyn.ini" (key and value lines), and the working volumes.
 #pragma once
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr const wchar_t* kSettingsPath = L"./nightmoth.ini";
 inline constexpr const wchar_t* kExtraSettingsPath = L"emberlyn.ini";

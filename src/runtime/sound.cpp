@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "runtime/data_names.h"
-#include "field/field_state.h"
 #include "runtime/text.h"
 
 namespace {
@@ -203,7 +202,7 @@ void point_bgm_set(const std::wstring& name, int tile_x, int tile_y, int volume_
   point_bgm.volume_source = volume_source;
 }
 
-void point_bgm_update() {
+void point_bgm_update(int player_x, int player_y) {
   if (point_bgm.enabled != 1) {
     point_bgm.factor = 0;
     sound_set_volume(kSoundPointBgm, 0);

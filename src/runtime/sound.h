@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 inline constexpr int kSoundSlotCount = 512;
 // Fixed slots.
@@ -47,7 +47,8 @@ void play_jingle(const std::wstring& name);
 // music back once it is over.
 void jingle_update();
 void point_bgm_set(const std::wstring& name, int tile_x, int tile_y, int volume_source);
-void point_bgm_update();
+// player_x, player_y: the player's position in pixels.
+void point_bgm_update(int player_x, int player_y);
 
 void sound_setup();
 bool load_se_list();

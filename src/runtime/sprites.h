@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 // Sprite flag bits.
 inline constexpr std::int32_t kSpriteCentred = 0x4;      // pivot at the frame's centre

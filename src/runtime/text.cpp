@@ -9,7 +9,7 @@
 
 #include "archive/file_ops.h"
 #include "platform/platform.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 namespace {
 
@@ -27,6 +27,12 @@ std::string to_sjis(const wchar_t* text) {
 // ---------------------------------------------------------------- line lists
 
 void lines_push(LineList& list, const std::wstring& text) { list.push_back(text); }
+
+const std::wstring& line_at(const LineList& list, int index) {
+  static const std::wstring empty;
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return empty;
+  return list[static_cast<std::size_t>(index)];
+}
 
 void lines_erase(LineList& list, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;

@@ -2,12 +2,10 @@
 // text widths, case-insensitive comparisons, path extensions and the debug log.
 #pragma once
 
-#include <deque>
 #include <istream>
 #include <string>
 
-// The game's universal container of text lines.
-using LineList = std::deque<std::wstring>;
+#include "state/line_list.h"
 
 inline constexpr int kCodePageShiftJis = 932;
 inline constexpr int kDoubleByteAdvance = 21;  // pixels per double-byte character
@@ -16,6 +14,8 @@ inline constexpr int kSingleByteAdvance = 10;  // pixels per single-byte charact
 // ---- line lists
 void lines_push(LineList& list, const std::wstring& text);
 void lines_erase(LineList& list, int index);  // out-of-range index: nothing
+// Line `index` of the list; an empty line for an index outside it.
+const std::wstring& line_at(const LineList& list, int index);
 // Clears the list and fills it with the lines of text (length in characters, or -1
 // up to the terminating zero).  Carriage returns are dropped.  Null text: 0, list
 // untouched.

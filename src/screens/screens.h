@@ -7,6 +7,3 @@ void game_over_screen();
 void suspend_load();
 void save_load_screen(int mode);
 void game_menu();
-void load_chk_page();
-void save_chk_page();
-int save_game();

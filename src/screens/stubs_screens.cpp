@@ -9,9 +9,3 @@ void game_over_screen() { stand_in_called("game_over_screen"); }
 void suspend_load() { stand_in_called("suspend_load"); }
 void save_load_screen(int mode) { stand_in_called("save_load_screen", mode); }
 void game_menu() { stand_in_called("game_menu"); }
-void load_chk_page() { stand_in_called("load_chk_page"); }
-void save_chk_page() { stand_in_called("save_chk_page"); }
-int save_game() {
-  stand_in_called("save_game");
-  return 0;
-}

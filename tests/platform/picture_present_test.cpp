@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/core/internal.h"
+#include "platform/core/raster.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
-#include "platform/core/raster.h"
 #include "support/image_files.h"
 #include "support/reference_raster.h"
 

@@ -6,11 +6,11 @@
 
 #include "archive/file_ops.h"
 #include "platform/headless.h"
+#include "runtime/chapter_resources.h"
+#include "runtime/sprites.h"
 #include "support/archive_writer.h"
 #include "support/image_files.h"
 #include "support/sprite_picture.h"
-#include "runtime/chapter_resources.h"
-#include "runtime/sprites.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "field/field_state.h"
-#include "runtime/choice_windows.h"
 #include "platform/headless.h"
+#include "runtime/choice_windows.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
+#include "state/field_state.h"
 #include "support/ogg_writer.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"

@@ -5,9 +5,9 @@
 
 #include "platform/headless.h"
 #include "runtime/display.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
 #include "support/scoped_settings.h"
-#include "screens/screens_state.h"
 
 namespace {
 bool operator==(const DisplayMode& a, const DisplayMode& b) {

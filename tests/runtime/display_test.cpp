@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/display.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 #include "support/scoped_settings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/frame_regulator.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 
 TEST(FrameRegulator, StartsAtSixtyFramesASecond) {
   EXPECT_EQ(frame_regulator.frame_ms, 16);

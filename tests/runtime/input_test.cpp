@@ -6,7 +6,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/input.h"
-#include "runtime/runtime_state.h"
+#include "state/runtime_state.h"
 #include "support/scoped_settings.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "runtime/runtime_state.h"
 #include "runtime/settings.h"
+#include "state/runtime_state.h"
 #include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 

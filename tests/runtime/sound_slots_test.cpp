@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "field/field_state.h"
 #include "platform/headless.h"
 #include "runtime/sound.h"
+#include "state/field_state.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
 
@@ -268,13 +268,13 @@ TEST(PointBgm, PositionalAndMusicVolumesByDistance) {
     point_bgm.volume_source = c.volume_source;
     player_x = 320 + c.distance;
     player_y = 320;
-    point_bgm_update();
+    point_bgm_update(player_x, player_y);
     music_update();          // the music follows this frame's factor
     EXPECT_EQ(last_volume(radio), c.radio_volume) << c.distance;
     EXPECT_EQ(last_volume(music), c.music_volume) << c.distance;
   }
   point_bgm.enabled = 0;
-  point_bgm_update();
+  point_bgm_update(player_x, player_y);
   music_update();
   EXPECT_EQ(last_volume(radio), 0);
   EXPECT_EQ(last_volume(music), 150);

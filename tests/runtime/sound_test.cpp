@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "field/field_state.h"
 #include "runtime/data_names.h"
 #include "runtime/sound.h"
+#include "state/field_state.h"
 
 namespace {
 
@@ -206,18 +206,18 @@ TEST(PointBgm, NearnessFactorByDistance) {
   for (const Case& c : cases) {
     player_x = c.px;
     player_y = c.py;
-    point_bgm_update();
+    point_bgm_update(player_x, player_y);
     EXPECT_EQ(point_bgm.factor, c.factor) << c.px << "," << c.py;
   }
   // A script may name a tile anywhere: far-off ones are simply out of range.
   for (const int tile : {1 << 30, -(1 << 30), 2147483647}) {
     point_bgm.tile_x = tile;
     point_bgm.tile_y = tile;
-    point_bgm_update();
+    point_bgm_update(player_x, player_y);
     EXPECT_EQ(point_bgm.factor, 0) << tile;
   }
   point_bgm.enabled = 0;
-  point_bgm_update();
+  point_bgm_update(player_x, player_y);
   EXPECT_EQ(point_bgm.factor, 0);
 }
 

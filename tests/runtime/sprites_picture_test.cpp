@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "runtime/sprites.h"
 #include "support/image_files.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
-#include "runtime/sprites.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // lives (the previous record comes back afterwards).
 #pragma once
 
-#include "runtime/runtime_state.h"
 #include "runtime/settings.h"
+#include "state/runtime_state.h"
 
 namespace support {
 

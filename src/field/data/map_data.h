@@ -1,0 +1,33 @@
+// The per-map data file, the chip sets and the attribute lookup shared by the
+// movement code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "state/field_state.h"
+
+inline constexpr std::uint32_t kMapFileBytes = 302120;
+inline constexpr int kChipPartSlotBase = 189;     // part k is drawn from graph slot 189 + k
+inline constexpr int kChipAnimSlotBase = 6;       // its animation image from slot 6 + k
+
+// The names of the parts of chip set name, in part order, found in listing (the
+// names of the chapter's map-chip images).  A name whose sixth and fifth
+// characters from the end are "01" starts a set of several parts, which must be
+// listed in ascending order; at most kMaxChipParts.  Any other name is one part.
+std::vector<std::wstring> chip_set_parts(const std::wstring& name, const LineList& listing);
+
+// The attribute of a tile value; a value outside the table counts as a wall.
+std::int32_t chip_attribute(std::int32_t value);
+
+// The tile value of a cell given by tile column and row (always in that order);
+// a cell outside the 128 x 128 map reads kOutsideMap.
+inline constexpr std::int32_t kOutsideMap = -1;
+std::int32_t map_cell(const MapLayer& layer, int column, int row);
+// The attribute of a cell: a cell outside the map, or one whose value lies outside
+// the attribute table, reads as a wall.
+std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row);
+// Row `part` (0 to kMaxChipParts - 1) of the animation table for chip `chip`
+// (0 to kChipAnimChips - 1); 0 outside the table.
+std::int32_t chip_anim_row(int chip, int part);

@@ -1,0 +1,27 @@
+// Event-page scripts: loading a page's lines from the map's script file, cutting
+// a command line into its word and arguments, and reading arguments.
+#pragma once
+
+#include <string>
+
+#include "state/field_state.h"
+
+// Splits one script line into its command word and up to twelve arguments.
+// Arguments past those found are left as they were (the interpreter empties
+// them before each line).
+void parse_command_line(const std::wstring& line, std::wstring& name,
+                        std::wstring (&args)[kScriptArgCount]);
+
+// A number argument: leading blanks, an optional sign, decimal digits up to the
+// first other character; no digits give 0.
+int script_number(const std::wstring& arg);
+
+enum ScriptSwitch : int { kSwitchNeither = -1, kSwitchOff = 0, kSwitchOn = 1 };
+// "ON" or "OFF" in any mix of ASCII letter case; anything else is neither.
+ScriptSwitch script_switch(const std::wstring& arg);
+
+// "このイベント" or "this" is the running event; anything else is a number.
+int script_event_selector(const std::wstring& arg);
+
+// "上"/"U", "右"/"R", "下"/"D", "左"/"L" give 0 to 3; any other word -1.
+int script_facing(const std::wstring& arg);

@@ -1,0 +1,269 @@
+// Definitions of the field's shared globals.
+#include "state/field_state.h"
+
+#include "state/zero_fill.h"
+
+// ---- shared flags and requests that steer the main loop
+std::int32_t suspend_barred = 0;
+std::int32_t flags[kFlagCount];
+std::int32_t current_map = 0;
+std::int32_t event_running = 0;
+std::int32_t last_found_event = 0;
+std::int32_t hp = 0;
+std::int32_t player_x = 0, player_y = 0;
+std::int32_t player_step_dir = 0;
+std::int32_t player_walking = 0;
+std::int32_t camera_x = 0, camera_y = 0;
+std::int32_t quake1_on = 0;
+std::int32_t message_window_y = 0, choice_window_x = 0, face_window_x = 0;
+std::int32_t layer_override[64];
+std::int32_t event_alpha[64];
+LineList event_routes;
+LineList inventory;
+std::int32_t event_walk_counter[64];
+std::int32_t text_skipping = 0;
+std::int32_t face_shown = 0;
+std::int32_t map_changed_by_teleport = 0;
+std::int32_t map_loaded = 0;
+std::int32_t rain_on = 0, rain_visible = 0;
+std::int32_t effect_sprite_on[kEffectSpriteCount];
+std::int32_t darkness_mode = 0, light_radius = 0;
+std::int32_t haze_mode = 0, haze_alpha = 0;
+std::int32_t map_shade = 0, keep_shade_on_entry = 0;
+std::int32_t random_thunder = 0;
+std::int32_t chaser_barred_here = 0;
+std::int32_t time_limit_on = 0;
+std::int32_t movie_request = 0;
+std::int32_t frame_drawn = 0;
+
+// ---- project data
+MapLayer project_ground_layers[kMapCount];
+MapLayer project_upper_layers[kMapCount];
+std::int32_t project_event_enabled[kMapCount * kEventsPerMap];
+std::int32_t project_page_counts[kMapCount * kEventsPerMap];
+EventPosition project_event_start[kMapCount * kEventsPerMap];
+EventExtent event_sizes[kMapCount * kEventsPerMap];
+EventPage event_pages[kMapCount][kEventsPerMap][kPagesPerEvent];
+MapSettings map_settings[kMapCount];
+ItemDef item_table[kItemCount];
+LineList map_names;
+LineList flag_names;
+LineList item_names;
+LineList item_texts;
+
+// ---- map data
+MapLayer ground_layer;
+MapLayer upper_layer;
+MapLayer flash_layer;
+std::int32_t chip_attributes[kChipAttributeCount];
+std::int32_t chip_anim_rows[kChipAnimChips][kMaxChipParts];
+
+// ---- event states and page selection
+EventState event_states[kEventsPerMap];
+EventPosition event_pos[kEventsPerMap];
+std::int32_t event_enabled[kEventsPerMap];
+std::int32_t event_enabled_snapshot[kEventsPerMap];
+std::int32_t page_counts[kEventsPerMap];
+std::int32_t active_page[kEventsPerMap];
+std::int32_t previous_page[kEventsPerMap];
+std::int32_t event_done[kEventsPerMap];
+EventPosition event_prev_pos[kEventsPerMap];
+std::int32_t event_prev_move_type[kEventsPerMap];
+std::int32_t last_refreshed_map = 0;
+std::int32_t hit_solid_latch = 0;
+
+// ---- translated item names
+LineList translated_item_keys;
+LineList translated_item_values;
+std::int32_t translated_items_valid = 0;
+
+// ---- script loading and command lines
+LineList script_map_lines;
+LineList script_lines;
+std::int32_t script_line = 0;
+std::int32_t script_map = 0;
+std::int32_t script_event = 0;
+std::int32_t script_page = 0;
+std::wstring script_args[kScriptArgCount];
+
+// ---- interpreter core
+
+// ---- message window text
+
+// ---- flags, items and HP
+
+// ---- progress, waiting and screen requests
+
+// ---- player movement and triggers
+std::int32_t player_facing = 0;
+std::int32_t player_moving = 0;
+std::int32_t player_anim_speed = 0;
+std::int32_t player_graphic = 0;
+std::int32_t player_pose = 0;
+std::int32_t floor_trigger_latch = 0;
+PlayerStep player_step{};
+TriggerScan trigger_scan{};
+std::int32_t action_handled = 0;
+
+// ---- event movement
+std::int32_t event_step_left[kEventsPerMap];
+std::int32_t event_step_dir[kEventsPerMap];
+std::int32_t event_route_index[kEventsPerMap];
+std::int32_t event_move_speed[kEventsPerMap];
+std::int32_t event_final_facing[kEventsPerMap];
+std::int32_t event_route_progress[kEventsPerMap];
+std::int32_t route_animate = 0;
+std::int32_t route_last_token_moved = 0;
+std::int32_t approach_choice = 0;
+
+// ---- chaser
+ChaserState chaser{};
+std::int32_t chaser_placed = 0;
+std::int32_t chaser_reposition = 0;
+std::int32_t chaser_hold_after_load = 0;
+std::int32_t chaser_last_map = 0;
+std::int32_t chaser_entry_map = 0;
+EventPosition chaser_pending_entry{};
+std::int32_t chaser_choice = 0;
+
+// ---- camera and thunder
+
+// ---- field renderer: frame pass, tiles and characters
+
+// ---- field renderer: overlays, effects and clocks
+
+// ---- field renderer: windows and text
+
+// ---- sound and music commands
+
+// ---- map, movement and character commands
+
+// ---- screen effect commands
+
+// ---- picture, portrait and caption commands
+
+// ---- party and side-episode commands
+
+// ---- chapter-4 opening animation
+
+void reset_field_state() {
+  // shared flags and requests that steer the main loop
+  suspend_barred = 0;
+  zero_fill(flags);
+  current_map = 0;
+  event_running = 0;
+  last_found_event = 0;
+  hp = 0;
+  player_x = 0;
+  player_y = 0;
+  player_step_dir = 0;
+  player_walking = 0;
+  camera_x = 0;
+  camera_y = 0;
+  quake1_on = 0;
+  message_window_y = 0;
+  choice_window_x = 0;
+  face_window_x = 0;
+  zero_fill(layer_override);
+  zero_fill(event_alpha);
+  event_routes.clear();
+  inventory.clear();
+  zero_fill(event_walk_counter);
+  text_skipping = 0;
+  face_shown = 0;
+  map_changed_by_teleport = 0;
+  map_loaded = 0;
+  rain_on = 0;
+  rain_visible = 0;
+  zero_fill(effect_sprite_on);
+  darkness_mode = 0;
+  light_radius = 0;
+  haze_mode = 0;
+  haze_alpha = 0;
+  map_shade = 0;
+  keep_shade_on_entry = 0;
+  random_thunder = 0;
+  chaser_barred_here = 0;
+  time_limit_on = 0;
+  movie_request = 0;
+  frame_drawn = 0;
+  // project data
+  zero_fill(project_ground_layers);
+  zero_fill(project_upper_layers);
+  zero_fill(project_event_enabled);
+  zero_fill(project_page_counts);
+  zero_fill(project_event_start);
+  zero_fill(event_sizes);
+  zero_fill(event_pages);
+  zero_fill(map_settings);
+  zero_fill(item_table);
+  map_names.clear();
+  flag_names.clear();
+  item_names.clear();
+  item_texts.clear();
+  // map data
+  zero_fill(ground_layer);
+  zero_fill(upper_layer);
+  zero_fill(flash_layer);
+  zero_fill(chip_attributes);
+  zero_fill(chip_anim_rows);
+  // event states and page selection
+  zero_fill(event_states);
+  zero_fill(event_pos);
+  zero_fill(event_enabled);
+  zero_fill(event_enabled_snapshot);
+  zero_fill(page_counts);
+  zero_fill(active_page);
+  zero_fill(previous_page);
+  zero_fill(event_done);
+  zero_fill(event_prev_pos);
+  zero_fill(event_prev_move_type);
+  last_refreshed_map = 0;
+  hit_solid_latch = 0;
+  // translated item names
+  translated_item_keys.clear();
+  translated_item_values.clear();
+  translated_items_valid = 0;
+  // script loading and command lines
+  script_map_lines.clear();
+  script_lines.clear();
+  script_line = 0;
+  script_map = 0;
+  script_event = 0;
+  script_page = 0;
+  for (auto& text : script_args) text.clear();
+  // interpreter core
+  // message window text
+  // flags, items and HP
+  // progress, waiting and screen requests
+  // player movement and triggers
+  player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
+  floor_trigger_latch = 0;
+  player_step = PlayerStep{};
+  trigger_scan = TriggerScan{};
+  action_handled = 0;
+  // event movement
+  zero_fill(event_step_left);
+  zero_fill(event_step_dir);
+  zero_fill(event_route_index);
+  zero_fill(event_move_speed);
+  zero_fill(event_final_facing);
+  zero_fill(event_route_progress);
+  route_animate = route_last_token_moved = approach_choice = 0;
+  // chaser
+  chaser = ChaserState{};
+  chaser_placed = chaser_reposition = chaser_hold_after_load = 0;
+  chaser_last_map = chaser_entry_map = 0;
+  chaser_pending_entry = EventPosition{};
+  chaser_choice = 0;
+  // camera and thunder
+  // field renderer: frame pass, tiles and characters
+  // field renderer: overlays, effects and clocks
+  // field renderer: windows and text
+  // sound and music commands
+  // map, movement and character commands
+  // screen effect commands
+  // picture, portrait and caption commands
+  // party and side-episode commands
+  // chapter-4 opening animation
+}

@@ -1,0 +1,275 @@
+// The field's shared globals, one block per topic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "state/line_list.h"
+
+// ---- shared flags and requests that steer the main loop
+// While 1, a choice-window row reading "Suspend" is dimmed and cannot be chosen.
+extern std::int32_t suspend_barred;
+
+inline constexpr int kFlagCount = 512;
+inline constexpr int kEffectSpriteCount = 150;     // sprites 600..749
+extern std::int32_t flags[kFlagCount];
+extern std::int32_t current_map;                   // the map to show; differs from loaded_map to load it
+extern std::int32_t event_running;                 // 1 while an event page runs
+extern std::int32_t last_found_event;
+extern std::int32_t hp;
+extern std::int32_t player_x, player_y;            // pixels
+extern std::int32_t player_step_dir;               // non-zero while a step is under way
+extern std::int32_t player_walking;
+extern std::int32_t camera_x, camera_y;
+extern std::int32_t quake1_on;                     // 1 quakes; any other value is off
+extern std::int32_t message_window_y, choice_window_x, face_window_x;
+extern std::int32_t layer_override[64];
+extern std::int32_t event_alpha[64];               // thousandths: 255000 opaque
+extern LineList event_routes;                      // 64 entries
+extern LineList inventory;                         // 64 entries
+extern std::int32_t event_walk_counter[64];
+extern std::int32_t text_skipping;
+extern std::int32_t face_shown;
+extern std::int32_t map_changed_by_teleport;
+extern std::int32_t map_loaded;
+extern std::int32_t rain_on, rain_visible;
+extern std::int32_t effect_sprite_on[kEffectSpriteCount];
+extern std::int32_t darkness_mode, light_radius;
+extern std::int32_t haze_mode, haze_alpha;
+extern std::int32_t map_shade, keep_shade_on_entry;
+extern std::int32_t random_thunder;
+extern std::int32_t chaser_barred_here;
+extern std::int32_t time_limit_on;
+extern std::int32_t movie_request;                 // 1: the chapter-4 opening plays this frame
+extern std::int32_t frame_drawn;                   // 1 when this frame produced a new picture
+
+// ---- project data
+inline constexpr int kMapCount = 48;             // maps 0..47
+inline constexpr int kEventsPerMap = 64;         // slot 0 is the player's
+inline constexpr int kPagesPerEvent = 10;
+inline constexpr int kMapSide = 128;             // a layer is 128 x 128 cells
+inline constexpr int kTileSize = 32;             // pixels per map cell
+inline constexpr int kItemCount = 64;
+
+// Tile values, sheet * 256 + chip, row-major.
+struct MapLayer {
+  std::int32_t value[kMapSide][kMapSide];
+};
+static_assert(sizeof(MapLayer) == 65536);
+
+// One stored page: its condition, then the initial words 0-16 of an EventState.
+struct EventPage {
+  std::int32_t cond_type;                        // 0 always, 1 while flag cond_flag is 1
+  std::int32_t cond_flag;
+  std::int32_t reserved;
+  std::int32_t state[17];
+};
+static_assert(sizeof(EventPage) == 80);
+
+struct MapSettings {
+  std::int32_t reserved;
+  std::int32_t darkness;                         // non-zero: dark map
+  std::int32_t haze;                             // 0 none, 1-4 overlay kind
+  std::int32_t shade;                            // 0-255 alpha of a black overlay
+  std::int32_t thunder;                          // 1: random thunder
+  std::int32_t chaser_barred;                    // 1: the chaser stays out
+  std::int32_t reserved_tail[4];
+};
+static_assert(sizeof(MapSettings) == 40);
+
+struct ItemDef {
+  std::int32_t flag;                             // the flag that stands for the item
+  std::int32_t unused[19];
+};
+static_assert(sizeof(ItemDef) == 80);
+
+struct EventPosition {
+  std::int32_t x, y;                             // pixels
+};
+struct EventExtent {
+  std::int32_t w, h;                             // tiles covered minus one
+};
+
+extern MapLayer project_ground_layers[kMapCount];
+extern MapLayer project_upper_layers[kMapCount];
+extern std::int32_t project_event_enabled[kMapCount * kEventsPerMap];
+extern std::int32_t project_page_counts[kMapCount * kEventsPerMap];
+extern EventPosition project_event_start[kMapCount * kEventsPerMap];
+extern EventExtent event_sizes[kMapCount * kEventsPerMap];
+extern EventPage event_pages[kMapCount][kEventsPerMap][kPagesPerEvent];
+extern MapSettings map_settings[kMapCount];
+extern ItemDef item_table[kItemCount];
+extern LineList map_names;                       // line i names map i
+extern LineList flag_names;
+extern LineList item_names;                      // "prefix:name", line i = item i
+extern LineList item_texts;
+
+// ---- map data
+inline constexpr int kChipAttributeCount = 4096;  // one per tile value
+inline constexpr int kChipAnimChips = 512;
+inline constexpr int kMaxChipParts = 10;
+
+enum ChipAttribute : std::int32_t {
+  kChipFloor = 0,
+  kChipWall = 1,
+  kChipStairsRight = 2,
+  kChipStairsLeft = 3,
+  kChipTrigger4 = 4,
+  kChipTrigger5 = 5,
+  kChipTrigger6 = 6,
+  kChipShaded = 7,
+  kChipAnimated = 8,
+  kChipAnimatedWall = 9,
+};
+
+extern MapLayer ground_layer;
+extern MapLayer upper_layer;
+extern MapLayer flash_layer;
+extern std::int32_t chip_attributes[kChipAttributeCount];
+extern std::int32_t chip_anim_rows[kChipAnimChips][kMaxChipParts];
+
+// ---- event states and page selection
+// The live state of one event of the shown map; words 0-16 come from the
+// active page's words 3-19.
+struct EventState {
+  std::int32_t trigger;                          // 0 action, 1 touch, 2 auto-run, 3 stand-on, 4 sight
+  std::int32_t graphic;
+  std::int32_t facing;                           // 0 up, 1 right, 2 down, 3 left
+  std::int32_t walking;
+  std::int32_t move_type;                        // 0 stand, 1 random, 2 approach, 3 follow, 10 route
+  std::int32_t solid;
+  std::int32_t pose;
+  std::int32_t anim_speed;
+  std::int32_t reserved8;
+  std::int32_t priority;                         // 0 with the characters, 1 below, 2 above
+  std::int32_t effect;
+  std::int32_t reserved[9];
+};
+static_assert(sizeof(EventState) == 80);
+
+inline constexpr std::int32_t kTriggerAction = 0;
+inline constexpr std::int32_t kTriggerTouch = 1;
+inline constexpr std::int32_t kTriggerAutoRun = 2;
+inline constexpr std::int32_t kTriggerStandOn = 3;
+inline constexpr std::int32_t kTriggerSight = 4;
+
+extern EventState event_states[kEventsPerMap];
+extern EventPosition event_pos[kEventsPerMap];
+extern std::int32_t event_enabled[kEventsPerMap];
+extern std::int32_t event_enabled_snapshot[kEventsPerMap];
+extern std::int32_t page_counts[kEventsPerMap];
+extern std::int32_t active_page[kEventsPerMap];
+extern std::int32_t previous_page[kEventsPerMap];
+extern std::int32_t event_done[kEventsPerMap];
+extern EventPosition event_prev_pos[kEventsPerMap];
+extern std::int32_t event_prev_move_type[kEventsPerMap];
+extern std::int32_t last_refreshed_map;
+extern std::int32_t hit_solid_latch;
+
+// ---- translated item names
+extern LineList translated_item_keys;
+extern LineList translated_item_values;
+extern std::int32_t translated_items_valid;
+
+// ---- script loading and command lines
+inline constexpr int kScriptArgCount = 12;
+extern LineList script_map_lines;                // the shown map's script file
+extern LineList script_lines;                    // the running page, then "END"
+extern std::int32_t script_line;
+extern std::int32_t script_map;
+extern std::int32_t script_event;
+extern std::int32_t script_page;
+extern std::wstring script_args[kScriptArgCount];
+
+// ---- interpreter core
+
+// ---- message window text
+
+// ---- flags, items and HP
+
+// ---- progress, waiting and screen requests
+
+// ---- player movement and triggers
+extern std::int32_t player_facing;                 // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t player_moving;                 // 1 while walking (walk animation)
+extern std::int32_t player_anim_speed;             // frames per walking frame
+extern std::int32_t player_graphic;                // index into chara_names
+extern std::int32_t player_pose;                   // frame shown while standing
+extern std::int32_t floor_trigger_latch;
+// The step in progress.
+struct PlayerStep {
+  std::int32_t frames;                             // frames the step has run
+  EventPosition start;                             // where the step began
+  std::int32_t rise, descend;                      // the step also moves a tile up / down
+  std::int32_t last_direction_bits;                // the previous frame's direction bits
+  std::int32_t diagonal_choice;                    // the direction chosen for a held diagonal
+};
+extern PlayerStep player_step;
+// The event trigger scan, kept between frames.
+struct TriggerScan {
+  std::int32_t scan_start;                         // first event the next scan looks at
+  std::int32_t latch;                              // an action trigger fired; the scan goes on
+  std::int32_t action_cooldown;                    // frames until the action key fires again
+  std::int32_t touch_cooldown;                     // frames until a moving touch event fires again
+  EventPosition last_player_pos;                   // the player's position at the previous scan
+};
+extern TriggerScan trigger_scan;
+extern std::int32_t action_handled;                // an action-key event fired
+
+// ---- event movement
+extern std::int32_t event_step_left[kEventsPerMap];   // pixels left of a wander/approach step
+extern std::int32_t event_step_dir[kEventsPerMap];    // 1 up, 2 right, 4 down, 8 left, 0 none
+extern std::int32_t event_route_index[kEventsPerMap]; // 1-based token being walked; 0 none
+extern std::int32_t event_move_speed[kEventsPerMap];  // pixels per frame
+extern std::int32_t event_final_facing[kEventsPerMap];
+extern std::int32_t event_route_progress[kEventsPerMap];  // pixels within the token, 0-31
+extern std::int32_t route_animate;                 // routes turn and animate their events
+extern std::int32_t route_last_token_moved;
+extern std::int32_t approach_choice;               // 1 up, 2 right, 3 down, 4 left
+
+// ---- chaser
+struct ChaserState {
+  std::int32_t x, y;                               // pixels on its map
+  std::int32_t map;
+  std::int32_t facing;                             // 0 up, 1 right, 2 down, 3 left
+  std::int32_t graphic;                            // entry of chara_names
+  std::int32_t enabled;                            // 1 from "setchase" to "endchase"
+  std::int32_t present;                            // on the shown map and moving
+  std::int32_t enter_delay;                        // frames until it enters the shown map
+  std::int32_t entry_x, entry_y;                   // where the player entered the shown map
+  std::int32_t step_left;                          // pixels left of the step, 2 a frame
+  std::int32_t step_dir;                           // 1 up, 2 right, 4 down, 8 left, 0 none
+  std::int32_t catch_cooldown;                     // frames until a catch can happen again
+};
+extern ChaserState chaser;
+extern std::int32_t chaser_placed;                 // follows the player from map to map
+extern std::int32_t chaser_reposition;             // set by loads: re-enter at the saved entry
+extern std::int32_t chaser_hold_after_load;
+extern std::int32_t chaser_last_map;
+extern std::int32_t chaser_entry_map;
+extern EventPosition chaser_pending_entry;
+extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 left
+
+// ---- camera and thunder
+
+// ---- field renderer: frame pass, tiles and characters
+
+// ---- field renderer: overlays, effects and clocks
+
+// ---- field renderer: windows and text
+
+// ---- sound and music commands
+
+// ---- map, movement and character commands
+
+// ---- screen effect commands
+
+// ---- picture, portrait and caption commands
+
+// ---- party and side-episode commands
+
+// ---- chapter-4 opening animation
+
+// Puts every global above back to its value at program start.
+void reset_field_state();

@@ -1,0 +1,495 @@
+// The main loop's frame, driven through the headless back end with the stand-in
+// entry points of the field and the screens reporting their calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/startup.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "runtime/sound.h"
+#include "runtime/stand_in_calls.h"
+#include "state/field_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
+#include "support/ogg_writer.h"
+#include "support/scoped_settings.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+constexpr int kKeyEscape = 1;
+
+class MainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitLibrary();
+    SetRunWhileInactive(1);
+    // Steady state after start-up: the map is initialised and loaded.
+    map_init_state = 2;
+    stand_in_hook = [this](const std::string& call) {
+      calls.push_back(call);
+      auto action = actions.find(call);
+      if (action != actions.end()) action->second();
+    };
+  }
+  void TearDown() override { stand_in_hook = nullptr; }
+
+  // Runs frames; returns the exit code when the process ended, else -1.
+  int run(int frames, bool first = false) {
+    try {
+      for (int i = 0; i < frames; ++i) EXPECT_TRUE(main_loop_step(first && i == 0));
+    } catch (const ProcessExit& e) {
+      return e.code;
+    }
+    return -1;
+  }
+
+  Calls frame_calls(bool first = false) {
+    calls.clear();
+    run(1, first);
+    return calls;
+  }
+
+  support::TempDir dir;
+  support::ScopedSettings scoped;
+  Calls calls;
+  std::map<std::string, std::function<void()>> actions;
+};
+
+}  // namespace
+
+TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
+  map_init_state = 0;
+  title_request = 1;
+  EXPECT_EQ(frame_calls(true), (Calls{"draw_field", "update_thunder"}));
+  EXPECT_EQ(title_request, 1);
+  EXPECT_EQ(map_init_state, 0);
+
+  // The second frame initialises the map, serves the title request, then loads the
+  // map that the initialisation marked for loading.
+  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
+                                  "title_screen", "draw_field", "update_thunder"}));
+  EXPECT_EQ(title_request, 0);
+  EXPECT_EQ(map_init_state, 2);
+  EXPECT_EQ(loaded_map, current_map);
+}
+
+TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
+  actions["update_player_movement"] = [] { event_running = 1; };
+  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "run_event_script",
+                                  "update_camera", "draw_field", "update_thunder"}));
+  // While it runs the player does not move.
+  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "run_event_script", "update_camera", "draw_field",
+                                  "update_thunder"}));
+}
+
+TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
+  struct Case {
+    const char* name;
+    int scene, menu, running, suspend;
+    Calls expected;
+  };
+  const std::vector<Case> cases = {
+      {"save screen", 1, 0, 0, 0, {"update_camera", "save_load_screen(0)", "update_thunder"}},
+      {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
+      {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
+      {"suspend load pending", 0, 0, 1, 1,
+       {"update_event_movement", "update_camera", "suspend_load", "draw_field", "update_thunder"}},
+  };
+  for (const Case& c : cases) {
+    scene = c.scene;
+    game_menu_open = c.menu;
+    event_running = c.running;
+    suspend_load_request = c.suspend;
+    EXPECT_EQ(frame_calls(), c.expected) << c.name;
+  }
+}
+
+TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
+  std::vector<int> pending_at_call;
+  auto note = [&] {
+    pending_at_call.push_back(credits_request + bad_end_request + title_request + suspend_load_request);
+  };
+  for (const char* screen : {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"})
+    actions[screen] = note;
+  credits_request = 2;
+  bad_end_request = 1;
+  title_request = 1;
+  suspend_load_request = 1;
+  const Calls got = frame_calls();
+  const Calls expected = {"update_player_movement", "update_event_movement", "update_camera",
+                          "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
+                          "draw_field", "update_thunder"};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
+
+  credits_request = 1;
+  calls.clear();
+  run(1);
+  EXPECT_EQ(calls[3], "staff_roll_screen(0)");
+  credits_request = 3;  // not a request
+  calls.clear();
+  run(1);
+  EXPECT_EQ(credits_request, 3);
+}
+
+TEST_F(MainLoop, AutoRunSearchCoversEvents0To62) {
+  struct Case {
+    const char* name;
+    std::vector<int> auto_run;
+    std::vector<int> disabled;
+    int started;  // -1: none
+  };
+  const std::vector<Case> cases = {
+      {"only event 63", {63}, {}, -1},
+      {"lowest wins", {9, 5, 40}, {}, 5},
+      {"disabled skipped", {5, 9}, {5}, 9},
+      {"player slot", {0, 62}, {}, 0},
+      {"event 62", {62, 63}, {}, 62},
+      {"none", {}, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A resumed state stands over the chosen pages, so the triggers can be staged.
+    for (int e = 0; e < kEventsPerMap; ++e) {
+      staged_event_states[e] = EventState{};
+      event_enabled[e] = 1;
+      project_event_enabled[e] = 1;
+    }
+    for (int e : c.auto_run) staged_event_states[e].trigger = kTriggerAutoRun;
+    for (int e : c.disabled) event_enabled[e] = project_event_enabled[e] = 0;
+    suspend_restore_count = 1;
+    map_init_state = -1;
+    event_running = 0;
+    last_found_event = -7;
+    run(1);
+    if (c.started < 0) {
+      EXPECT_EQ(event_running, 0);
+      EXPECT_EQ(last_found_event, -7);
+    } else {
+      EXPECT_EQ(event_running, 1);
+      EXPECT_EQ(last_found_event, c.started);
+    }
+    EXPECT_EQ(map_init_state, 2);
+    EXPECT_EQ(suspend_restore_count, 0);  // the map load of the same frame counted down
+  }
+}
+
+TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
+  for (int e = 0; e < kEventsPerMap; ++e) {
+    staged_event_states[e] = EventState{};
+    staged_event_states[e].graphic = 100 + e;
+    staged_event_states[e].reserved[8] = 500 + e;  // word 19 keeps what the page choice left
+    staged_event_pos[e] = {e * 32, 64};
+    event_states[e].graphic = 1;
+    event_states[e].reserved[8] = 1;
+    // No page of map 5 applies (its flag is off), so the choice clears each state.
+    event_pages[5][e][0].cond_type = 1;
+    event_pages[5][e][0].cond_flag = 300;
+  }
+  struct Seen {
+    int graphic10, word19_10, pos_x10, done_any, running, loaded;
+  } seen{};
+  // The title screen runs after the map initialisation and before the map load.
+  actions["title_screen"] = [&] {
+    seen = {event_states[10].graphic, event_states[10].reserved[8], event_pos[10].x, 0, event_running,
+            loaded_map};
+    for (int e = 0; e < kEventsPerMap; ++e) seen.done_any |= event_done[e];
+  };
+  suspend_restore_count = 1;
+  map_init_state = -1;
+  shown_map = 3;
+  current_map = 5;
+  loaded_map = 5;
+  event_running = 1;
+  title_request = 1;
+  run(1);
+  EXPECT_EQ(seen.graphic10, 110);
+  EXPECT_EQ(seen.word19_10, 0);  // no page: the choice cleared it, the restore left it
+  EXPECT_EQ(seen.pos_x10, 320);
+  EXPECT_EQ(seen.done_any, 0);
+  EXPECT_EQ(seen.running, 0);
+  EXPECT_EQ(seen.loaded, -1);   // marked for loading in the same frame
+  EXPECT_EQ(current_map, 3);    // the shown map stands
+  EXPECT_EQ(loaded_map, 3);
+  EXPECT_EQ(map_changed_by_teleport, 1);
+  EXPECT_EQ(suspend_restore_count, 0);
+
+  // Without a resume the states start from zero.
+  map_init_state = -1;
+  title_request = 1;
+  run(1);
+  EXPECT_EQ(seen.graphic10, 0);
+}
+
+TEST_F(MainLoop, MapEntryAppliesMapSettings) {
+  struct Case {
+    const char* name;
+    const wchar_t* chapter;
+    int map, darkness, haze, shade, thunder, barred, restore, keep_shade;
+    int dark_mode, radius, map_shade_after, rain_after, thunder_after, barred_after, point_bgm_after;
+  };
+  const std::vector<Case> cases = {
+      {"plain", L"chap1", 2, 0, 3, 4, 1, 0, 0, 0, 0, 9, 400, 0, 1, 0, 0},
+      {"dark", L"chap1", 2, 1, 0, 0, 0, 1, 0, 0, 1, 1450, 0, 0, 0, 1, 0},
+      {"dark while resuming keeps its values", L"chap1", 2, 1, 0, 0, 0, 0, 2, 0, 7, 9, 0, 1, 0, 0, 1},
+      {"kept shade", L"chap1", 2, 0, 0, 4, 0, 0, 0, 1, 0, 9, 55, 0, 0, 0, 0},
+      {"preview map 7 bars the chaser", L"extrapreview", 7, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0},
+      {"preview other map", L"extrapreview", 6, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chapter_name = c.chapter;
+    MapSettings& m = map_settings[c.map];
+    m = MapSettings{};
+    m.darkness = c.darkness;
+    m.haze = c.haze;
+    m.shade = c.shade;
+    m.thunder = c.thunder;
+    m.chaser_barred = c.barred;
+    suspend_restore_count = c.restore;
+    keep_shade_on_entry = c.keep_shade;
+    darkness_mode = 7;
+    light_radius = 9;
+    map_shade = 55;
+    rain_on = rain_visible = 1;
+    point_bgm.enabled = 1;
+    haze_alpha = 40;
+    current_map = c.map;
+    loaded_map = -2;
+    title_request = 1;  // keeps the map data file out of it; served on the next frame
+    run(1, true);
+    EXPECT_EQ(shown_map, c.map);
+    EXPECT_EQ(loaded_map, c.map);
+    EXPECT_EQ(map_loaded, 1);
+    EXPECT_EQ(darkness_mode, c.dark_mode);
+    EXPECT_EQ(light_radius, c.radius);
+    EXPECT_EQ(haze_mode, c.haze);
+    EXPECT_EQ(haze_alpha, 0);
+    EXPECT_EQ(map_shade, c.map_shade_after);
+    EXPECT_EQ(rain_on, c.rain_after);
+    EXPECT_EQ(rain_visible, c.rain_after);
+    EXPECT_EQ(random_thunder, c.thunder_after);
+    EXPECT_EQ(chaser_barred_here, c.barred_after);
+    EXPECT_EQ(point_bgm.enabled, c.point_bgm_after);
+    EXPECT_EQ(suspend_restore_count, c.restore > 0 ? c.restore - 1 : 0);
+  }
+}
+
+
+TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
+  struct Case {
+    const char* name;
+    int scene, running, menu, step, limit;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"free", 0, 0, 0, 0, 0, true},       {"event running", 0, 1, 0, 0, 0, false},
+      {"menu open", 0, 0, 1, 0, 0, false}, {"stepping", 0, 0, 0, 4, 0, false},
+      {"time limit", 0, 0, 0, 0, 1, false}, {"load screen", 2, 0, 0, 0, 0, false},
+      {"save screen", 1, 0, 0, 0, 0, false},
+  };
+  support::OggTone tone;
+  tone.frames = 4410;
+  ASSERT_TRUE(support::WriteOggTone(dir.path() + "/open.ogg", tone));
+  ASSERT_GT(sound_load(L"open.wav", 3), 0);
+  const SoundHandle menu_sound = sound_slots[3].handle;
+  auto menu_sound_starts = [&] {
+    int starts = 0;
+    for (const headless::SoundEvent& e : headless::SoundLog())
+      if (e.op == headless::SoundEvent::Start && e.handle == menu_sound) ++starts;
+    return starts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh press: released for a frame, then pressed.
+    headless::KeyAt(headless::Now(), kKeyEscape, false);
+    run(1);
+    scene = c.scene;
+    event_running = c.running;
+    game_menu_open = c.menu;
+    player_step_dir = c.step;
+    time_limit_on = c.limit;
+    headless::KeyAt(headless::Now(), kKeyEscape, true);
+    const int starts_before = menu_sound_starts();
+    run(1);
+    EXPECT_EQ(input_state.cancel_pressed, 1);
+    EXPECT_EQ(game_menu_open, c.opens ? 1 : c.menu);
+    EXPECT_EQ(menu_sound_starts() - starts_before, c.opens ? 1 : 0);
+    game_menu_open = 0;
+    event_running = 0;
+  }
+}
+
+TEST_F(MainLoop, PlayTimeCountsSixtyFramesAsOneSecondInEveryScene) {
+  run(59);
+  EXPECT_EQ(play_seconds, 0);
+  run(1);
+  EXPECT_EQ(play_seconds, 1);
+  EXPECT_EQ(frame_counter, 0);
+  scene = 1;
+  game_menu_open = 1;
+  run(60);
+  EXPECT_EQ(play_seconds, 2);
+  scene = 2;
+  run(30);
+  EXPECT_EQ(play_seconds, 2);
+  EXPECT_EQ(frame_counter, 30);
+}
+
+TEST_F(MainLoop, JingleHandsTheMusicBackAfter200Frames) {
+  music_max_volume = music_volume_setting = 150000;
+  music_channels[0].target = 150000;
+  play_jingle(L"BGM/fanfare.ogg");
+  ASSERT_EQ(jingle_state.active, 1);
+  const int saved = jingle_state.saved_percent;
+  EXPECT_EQ(saved, 100);
+  run(200);
+  EXPECT_EQ(jingle_state.active, 1);
+  EXPECT_EQ(music_channels[0].target, 0);
+  run(1);
+  EXPECT_EQ(jingle_state.active, 0);
+  EXPECT_EQ(music_channels[0].target, 150000);
+  EXPECT_EQ(music_channels[0].step, 1500);  // back over 100 frames
+}
+
+
+TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
+  std::vector<std::int32_t> starts;
+  std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
+  std::size_t frame = 0;
+  actions["update_camera"] = [&] {
+    starts.push_back(headless::Now());
+    if (frame < work.size()) headless::Advance(work[frame]);
+    ++frame;
+  };
+  frame_regulator.last_tick = ReadMillisecondClock();
+  run(static_cast<int>(work.size()));
+  // Each frame starts 16 ms after the previous frame's start unless that frame's
+  // work took longer; the time lost is not made up.
+  EXPECT_EQ(starts, (std::vector<std::int32_t>{0, 16, 32, 72, 88, 104, 121}));
+}
+
+TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
+  int frame = 0;
+  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  std::vector<std::size_t> presents;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t before = headless::PresentCount();
+    run(1);
+    presents.push_back(headless::PresentCount() - before);
+  }
+  EXPECT_EQ(presents, (std::vector<std::size_t>{2, 0, 2, 0}));
+}
+
+TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
+  struct Case {
+    const char* name;
+    bool drawn;
+    bool quit;
+    std::size_t presents_in_last_frame;
+  };
+  // A close that arrives with the first present ends the frame before the pump; in
+  // a frame that draws nothing the pump brings it.
+  const Case cases[] = {
+      {"drawn frame, close at the present", true, false, 1},
+      {"undrawn frame, close at the pump", false, false, 0},
+      {"pump reports the end", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Reset();
+    InitLibrary();
+    frame_regulator.last_tick = ReadMillisecondClock();
+    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    if (c.quit) {
+      headless::QuitAt(40);
+    } else {
+      headless::CloseRequestAt(40);
+    }
+    std::size_t before = 0;
+    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    EXPECT_EQ(run(10), 0);
+    EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
+    EXPECT_EQ(headless::Now(), 48);
+  }
+  EXPECT_FALSE(dir.exists("nightmoth.ini"));
+}
+
+TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
+  dir.write("chap2/SCRIPT_MAP4.dat", "SCRIPT0,0\r\nmessage\r\nEND_SCRIPT\r\n");
+  dir.write("SCRIPT_MAP4.dat", "outside any chapter\n");
+  chapter_name = L"chap2";
+  current_map = 4;
+  loaded_map = -1;
+  title_request = 1;
+  run(1, true);
+  EXPECT_EQ(script_map_lines, (LineList{L"SCRIPT0,0", L"message", L"END_SCRIPT"}));
+
+  // Without a chapter there is nothing to read.
+  chapter_name.clear();
+  loaded_map = -1;
+  run(1, true);
+  EXPECT_TRUE(script_map_lines.empty());
+
+  // A chapter without the file leaves the list empty.
+  chapter_name = L"chap3";
+  script_map_lines = {L"stale"};
+  loaded_map = -1;
+  run(1, true);
+  EXPECT_TRUE(script_map_lines.empty());
+}
+
+TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
+  constexpr int kResumedMap = 4;
+  actions["title_screen"] = [] {
+    chapter_name = L"chap1";
+    current_map = 0;
+    map_init_state = -1;
+    loaded_map = -2;
+    suspend_load_request = 1;
+  };
+  actions["suspend_load"] = [] {
+    suspend_restore_count = 2;
+    current_map = kResumedMap;
+    for (int e = 0; e < kEventsPerMap; ++e) {
+      staged_event_states[e] = EventState{};
+      staged_event_states[e].graphic = 100 + e;
+      staged_event_states[e].facing = 3;
+    }
+    rain_on = rain_visible = 1;
+    darkness_mode = 1;
+    light_radius = 800;
+    point_bgm.enabled = 1;
+  };
+  map_settings[kResumedMap].darkness = 1;
+  title_request = 1;
+  run(1);
+  EXPECT_EQ(shown_map, kResumedMap);
+  EXPECT_EQ(suspend_restore_count, 1);
+  run(1);
+  EXPECT_EQ(suspend_restore_count, 0);
+  EXPECT_EQ(rain_on, 1);
+  EXPECT_EQ(rain_visible, 1);
+  EXPECT_EQ(darkness_mode, 1);
+  EXPECT_EQ(light_radius, 800);
+  EXPECT_EQ(point_bgm.enabled, 1);
+  for (int e : {0, 1, 30, 63}) {
+    EXPECT_EQ(event_states[e].graphic, 100 + e) << e;
+    EXPECT_EQ(event_states[e].facing, 3) << e;
+  }
+
+  // The next map entered in the ordinary way switches rain and the positional
+  // music off and takes darkness from its settings.
+  current_map = 5;
+  run(1);
+  EXPECT_EQ(rain_on, 0);
+  EXPECT_EQ(point_bgm.enabled, 0);
+  EXPECT_EQ(darkness_mode, 0);
+}

@@ -1,0 +1,156 @@
+// Start-up through the headless back end: world defaults, settings written back,
+// platform set-up, the save folder, and the first frames until the window closes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/startup.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "runtime/stand_in_calls.h"
+#include "state/field_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::vector<std::string> calls;
+};
+
+// Runs the program until it ends; the title screen notes the frame it runs in.
+ProgramRun run_program(int* title_frame = nullptr) {
+  ProgramRun run;
+  int frame = 0;
+  stand_in_hook = [&](const std::string& call) {
+    run.calls.push_back(call);
+    if (call == "update_thunder") ++frame;
+    if (call == "title_screen" && title_frame) *title_frame = frame;
+  };
+  try {
+    WinMain();
+  } catch (const ProcessExit& e) {
+    run.exit_code = e.code;
+  }
+  stand_in_hook = nullptr;
+  return run;
+}
+
+}  // namespace
+
+TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
+  support::TempDir dir;
+  headless::CloseRequestAt(200);
+  int title_frame = -1;
+  const ProgramRun run = run_program(&title_frame);
+  EXPECT_EQ(run.exit_code, 0);
+
+  const std::string ini = dir.read("nightmoth.ini");
+  for (const char* key : {"InactivePause=1", "ScreenWidth=640", "VerticalSync=0", "AcceptKey=90",
+                          "CancelButtonX=2"})
+    EXPECT_NE(ini.find(key), std::string::npos) << key;
+  EXPECT_TRUE(dir.exists("save_data"));
+
+  const headless::WindowSetup window = headless::Window();
+  EXPECT_EQ(window.main_title, L"Nightmoth (Ver.Apr 26 2016)");
+  EXPECT_TRUE(window.windowed);
+  EXPECT_TRUE(window.cursor_visible);
+  EXPECT_FALSE(window.resizable);
+  EXPECT_FALSE(window.run_while_inactive);  // InactivePause 1 pauses while inactive
+  EXPECT_FALSE(window.vsync_wait);
+  EXPECT_TRUE(window.window_open);
+  // The default 640x480 mode fills the back buffer.
+  EXPECT_EQ(screen_geometry.left, 0);
+  EXPECT_EQ(screen_geometry.top, 0);
+  EXPECT_EQ(screen_geometry.right, 640);
+  EXPECT_EQ(screen_geometry.bottom, 480);
+
+  // The title request raised at start-up is served on the second frame.
+  EXPECT_EQ(title_frame, 1);
+  ASSERT_GE(run.calls.size(), 1u);
+  EXPECT_EQ(run.calls[0], "load_chk_page");
+  // Frames at 16 ms until the close at 200 ms.
+  EXPECT_GE(headless::Now(), 200);
+  EXPECT_LE(headless::Now(), 216);
+
+  // World defaults.
+  EXPECT_EQ(hp, 30);
+  EXPECT_EQ(event_routes.size(), 64u);
+  EXPECT_EQ(inventory.size(), 64u);
+  EXPECT_EQ(item_names.size(), 64u);
+  EXPECT_EQ(item_names[63], L"63:");
+  EXPECT_EQ(item_texts.size(), 64u);
+  EXPECT_EQ(script_lines, LineList{L"\u25CF"});
+  EXPECT_EQ(event_alpha[5], 255000);
+  EXPECT_EQ(quake1_on, 10);
+  EXPECT_EQ(save_cursor, 1);
+  EXPECT_EQ(camera_x, -320);
+  EXPECT_EQ(camera_y, -240);
+  EXPECT_EQ(music_max_volume, 150000);
+  EXPECT_EQ(voice_volume, 200000);
+  EXPECT_EQ(sprite_full_turn, 65535);
+}
+
+TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
+  support::TempDir dir;
+  dir.write("nightmoth.ini",
+            "[Game]\nInactivePause=0\n[Display]\nWindowMode=0\nWindowResize=1\nVerticalSync=1\n"
+            "ScreenWidth=0\nKeepAspect=1\n[Sound]\nMusicVolume=-1\n");
+  dir.write("emberlyn.ini", "BGM_vol=90\nfpsmode 1\n");
+  headless::CloseRequestAt(50);
+  EXPECT_EQ(run_program().exit_code, 0);
+  const headless::WindowSetup window = headless::Window();
+  EXPECT_FALSE(window.windowed);
+  EXPECT_FALSE(window.cursor_visible);
+  EXPECT_TRUE(window.resizable);
+  EXPECT_TRUE(window.vsync_wait);
+  EXPECT_TRUE(window.run_while_inactive);
+  EXPECT_EQ(fps_mode, 1);
+  EXPECT_EQ(music_max_volume, 90000);
+  // A width below 1 means 640.
+  EXPECT_EQ(screen_geometry.right, 640);
+  EXPECT_EQ(screen_geometry.bottom, 480);
+  // Every key read is written back, VerticalSync included.
+  EXPECT_NE(dir.read("nightmoth.ini").find("VerticalSync=1"), std::string::npos);
+}
+
+TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
+  {
+    support::TempDir dir;
+    dir.write("save_data/game_data.dat", "keep");
+    headless::CloseRequestAt(20);
+    EXPECT_EQ(run_program().exit_code, 0);
+    EXPECT_EQ(dir.read("save_data/game_data.dat"), "keep");
+  }
+  {
+    support::TempDir dir;
+    dir.write("save_data.bcx", "an archive stands in for the folder");
+    headless::Reset();
+    headless::CloseRequestAt(20);
+    EXPECT_EQ(run_program().exit_code, 0);
+    EXPECT_FALSE(dir.exists("save_data"));
+  }
+}
+
+TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
+  support::TempDir dir;
+  dir.write("save_data", "a file, not a folder");
+  headless::CloseRequestAt(50);
+  int title_frame = -1;
+  EXPECT_EQ(run_program(&title_frame).exit_code, 0);
+  EXPECT_EQ(title_frame, 1);  // the frames ran
+  EXPECT_EQ(dir.read("save_data"), "a file, not a folder");
+}
+
+TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
+  support::TempDir dir;
+  headless::SetOtherInstanceRunning(true);
+  int title_frame = -1;
+  const ProgramRun run = run_program(&title_frame);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(title_frame, -1);
+  EXPECT_FALSE(headless::Window().window_open);
+}
