@@ -96,6 +96,7 @@ std::int32_t gfx_fade_dir = 0;
 std::int32_t prompt_waiting = 0;
 std::wstring script_command_word;
 std::int32_t script_call_ended = 0;
+std::int32_t script_page_loaded = 0;
 std::int32_t choice_open = 0;
 std::wstring choice_texts[3];
 std::int32_t choice_cursor = 0;
@@ -267,6 +268,7 @@ void reset_field_state() {
   prompt_waiting = 0;
   script_command_word.clear();
   script_call_ended = 0;
+  script_page_loaded = 0;
   choice_open = 0;
   for (auto& text : choice_texts) text.clear();
   choice_cursor = 0;

@@ -196,6 +196,9 @@ extern std::int32_t prompt_waiting;
 // advance and no per-frame steps.
 extern std::wstring script_command_word;
 extern std::int32_t script_call_ended;
+// 1 from load_event_page_script to the page's end: only such a page is marked
+// as read.
+extern std::int32_t script_page_loaded;
 // The choice window.
 extern std::int32_t choice_open;                 // 1 while the window is wanted
 extern std::wstring choice_texts[3];
