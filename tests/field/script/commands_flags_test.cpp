@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "field/script/script_page_fixture.h"
+#include "field/script/main_loop_script_fixture.h"
 #include "platform/headless.h"
 #include "state/field_state.h"
 #include "state/screens_state.h"
+#include "runtime/sound.h"
 #include "support/ogg_writer.h"
 
 namespace {
@@ -17,10 +18,10 @@ namespace {
 // of a single command line ends before running it.
 const std::wstring kFiller = L"note:end of the test page";
 
-class FlagCommands : public support::ScriptPageTest {
+class FlagCommands : public MainLoopScriptTest {
  protected:
   void SetUp() override {
-    ScriptPageTest::SetUp();
+    MainLoopScriptTest::SetUp();
     // Rows 0 and 1 share flag 40, row 2 is flag 41, row 3 (flag 42) has an empty
     // name, and row 10 (flag 43) lies past the end of the short name list.
     item_table[0].flag = 40;
@@ -120,20 +121,13 @@ TEST_F(FlagCommands, GetItemPlaysTheJingleWhateverTheSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
     inventory = c.held_before;
-    const std::size_t log_before = headless::SoundLog().size();
     jingle_state = JingleState{};
+    const int loads_before = loads_of(L"BGM/MOTH-PC-005.ogg");
     run_lines({c.line});
     EXPECT_EQ(inventory, c.held_after);
     EXPECT_EQ(jingle_state.active, 1);
-    int starts = 0;
-    std::wstring loaded;
-    const auto& log = headless::SoundLog();
-    for (std::size_t i = log_before; i < log.size(); ++i) {
-      if (log[i].op == headless::SoundEvent::Load) loaded = log[i].path;
-      if (log[i].op == headless::SoundEvent::Start) ++starts;
-    }
-    EXPECT_NE(loaded.find(L"MOTH-PC-005.ogg"), std::wstring::npos) << std::string(loaded.begin(), loaded.end());
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(loads_of(L"BGM/MOTH-PC-005.ogg"), loads_before + 1);
+    EXPECT_EQ(starts(sound_slots[kSoundJingle].handle), 1);
   }
 }
 

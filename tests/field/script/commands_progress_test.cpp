@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "field/script/script_page_fixture.h"
+#include "field/script/main_loop_script_fixture.h"
 #include "platform/headless.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -23,7 +23,7 @@ constexpr int kKeyZ = 44;
 // The read-page mark of the test page: map 0, event 1, page 0.
 constexpr int kTestPageMark = 0 * 640 + 1 * 10 + 0;
 
-class ProgressCommands : public support::ScriptPageTest {};
+class ProgressCommands : public MainLoopScriptTest {};
 using Screens = std::vector<std::pair<std::string, int>>;  // screen and frame
 
 std::vector<int> recorded_endings() {
