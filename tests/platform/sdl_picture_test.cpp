@@ -128,16 +128,22 @@ TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
   ASSERT_FALSE(display.empty());
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  SelectBackend(BackendKind::Sdl);
-  const int n = GetDisplayModeCount();
-  ASSERT_GE(n, 1);
-  bool screen_listed = false;
-  for (int i = 0; i < n; ++i) {
-    const DisplayMode m = GetDisplayModeEntry(i);
-    EXPECT_EQ(m.color_bits, 32);
-    if (m.width == 1280 && m.height == 1024) screen_listed = true;
-  }
-  EXPECT_TRUE(screen_listed);
-  EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
-  SelectBackend(BackendKind::Headless);
+  // In a child: SDL's video stays started against a display that ends with the test.
+  const int code = support::run_in_child(
+      [] {
+        SelectBackend(BackendKind::Sdl);
+        const int n = GetDisplayModeCount();
+        EXPECT_GE(n, 1);
+        bool screen_listed = false;
+        for (int i = 0; i < n; ++i) {
+          const DisplayMode m = GetDisplayModeEntry(i);
+          EXPECT_EQ(m.color_bits, 32);
+          if (m.width == 1280 && m.height == 1024) screen_listed = true;
+        }
+        EXPECT_TRUE(screen_listed);
+        EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      },
+      30s);
+  EXPECT_EQ(code, 0) << "the display mode checks failed or did not end";
 }
