@@ -136,7 +136,8 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   support::ChildProcess second({NIGHTMOTH_GAME_BINARY}, env, log);
   int status = -1;
   ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
+  ASSERT_TRUE(WIFEXITED(status)) << status << read_file(log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(log);
   EXPECT_EQ(find_windows(display).size(), 1u);
 
   // Started in an empty folder, it wrote its settings file there.
