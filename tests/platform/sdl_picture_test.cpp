@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/scoped_backend.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
 
@@ -128,22 +129,16 @@ TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
   ASSERT_FALSE(display.empty());
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  // In a child: SDL's video stays started against a display that ends with the test.
-  const int code = support::run_in_child(
-      [] {
-        SelectBackend(BackendKind::Sdl);
-        const int n = GetDisplayModeCount();
-        EXPECT_GE(n, 1);
-        bool screen_listed = false;
-        for (int i = 0; i < n; ++i) {
-          const DisplayMode m = GetDisplayModeEntry(i);
-          EXPECT_EQ(m.color_bits, 32);
-          if (m.width == 1280 && m.height == 1024) screen_listed = true;
-        }
-        EXPECT_TRUE(screen_listed);
-        EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
-        return ::testing::Test::HasFailure() ? 1 : 0;
-      },
-      30s);
-  EXPECT_EQ(code, 0) << "the display mode checks failed or did not end";
+  // Ends before the server: SDL closes its connection while the display still answers.
+  support::ScopedBackend sdl(BackendKind::Sdl, true);
+  const int n = GetDisplayModeCount();
+  ASSERT_GE(n, 1);
+  bool screen_listed = false;
+  for (int i = 0; i < n; ++i) {
+    const DisplayMode m = GetDisplayModeEntry(i);
+    EXPECT_EQ(m.color_bits, 32);
+    if (m.width == 1280 && m.height == 1024) screen_listed = true;
+  }
+  EXPECT_TRUE(screen_listed);
+  EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
 }

@@ -59,9 +59,7 @@ void reset_test_state() {
     if (!start_folder.empty() && chdir(start_folder.c_str()) != 0) std::abort();
     restore_environment();
   }
-  // The reset closes the sound device and frees every image and sound of either
-  // back end; then the headless back end starts afresh.
-  headless::Reset();
+  // The reset also lets go of whatever SDL started (window, device, subsystems).
   SelectBackend(BackendKind::Headless);
   headless::Reset();
   SetLoaderFileAccess(nullptr);
