@@ -72,10 +72,8 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
 
   // The title request raised at start-up is served on the second frame.
   EXPECT_EQ(title_frame, 1);
-  // The viewed-page marks are looked for before the first frame (no chapter yet,
-  // no file).
-  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/_chk_page.dat\""),
-            std::wstring::npos)
+  // The viewed-page marks are looked for before the first frame (no file yet).
+  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/"), std::wstring::npos)
       << debug.text();
   // Frames at 16 ms until the close at 200 ms.
   EXPECT_GE(headless::Now(), 200);

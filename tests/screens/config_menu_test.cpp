@@ -44,15 +44,15 @@ class ConfigMenu : public ::testing::Test {
     saved_selector_ = selector_state;
     saved_volumes_ = {music_max_volume, music_volume_setting, se_volume, voice_volume};
     saved_geometry_ = screen_geometry;
+    saved_slots_ = sound_slots;
+    for (SoundSlot& slot : sound_slots) slot = SoundSlot{};   // the handles of a fresh platform
     reset_screens_state();
     selector_state = SelectorState{};
     headless::SetDisplayModes({{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 75}, {800, 600, 16, 60}});
     derive_working_volumes();
   }
   void TearDown() override {
-    for (int slot : loaded_slots_) {
-      sound_slots[slot] = SoundSlot{};
-    }
+    sound_slots = saved_slots_;
     selector_entries = saved_entries_;
     selector_barred = saved_barred_;
     se_names = saved_se_names_;
@@ -111,20 +111,19 @@ class ConfigMenu : public ::testing::Test {
     const std::string name = "tone" + std::to_string(slot) + ".ogg";
     EXPECT_TRUE(support::WriteOggTone(dir_.path() + "/" + name, t));
     sound_load(std::wstring(name.begin(), name.end()), slot);
-    loaded_slots_.push_back(slot);
     return sound_slots[slot].handle;
   }
 
   support::TempDir dir_;
   support::ScopedSettings settings_;
   std::set<int> down_;
-  std::vector<int> loaded_slots_;
   LineList saved_entries_;
   std::vector<std::int32_t> saved_barred_;
   LineList saved_se_names_;
   SelectorState saved_selector_;
   std::vector<std::int32_t> saved_volumes_;
   ScreenGeometry saved_geometry_;
+  std::vector<SoundSlot> saved_slots_;
 };
 
 // The last volume given to a handle, or -999 when none was.
