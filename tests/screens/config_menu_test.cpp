@@ -17,10 +17,13 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/ogg_writer.h"
+#include "support/sound_log.h"
 #include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using support::last_volume;
 
 constexpr int kFrameMs = 16;
 constexpr int kKeyLeft = 203;
@@ -125,15 +128,6 @@ class ConfigMenu : public ::testing::Test {
   ScreenGeometry saved_geometry_;
   std::vector<SoundSlot> saved_slots_;
 };
-
-// The last volume given to a handle, or -999 when none was.
-int last_volume(SoundHandle handle) {
-  int v = -999;
-  for (const auto& e : headless::SoundLog())
-    if (e.op == headless::SoundEvent::Volume && e.handle == handle) v = e.a;
-  return v;
-}
-
 }  // namespace
 
 TEST_F(ConfigMenu, RowsShowTheSettings) {
