@@ -128,6 +128,7 @@ class ConfigMenu : public ::testing::Test {
   ScreenGeometry saved_geometry_;
   std::vector<SoundSlot> saved_slots_;
 };
+
 }  // namespace
 
 TEST_F(ConfigMenu, RowsShowTheSettings) {
