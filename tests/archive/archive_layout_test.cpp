@@ -65,6 +65,34 @@ std::string name_record(const std::string& name, const std::string& upper) {
   return record;
 }
 
+// ---- file and directory records
+
+constexpr std::uint64_t kFileTime = 133000000000000000ull;  // a Windows FILETIME
+
+// A file-table record: name_offset, attributes, three FILETIMEs, data_offset,
+// data_size, packed_size.  w = 8 in version 6 (64 bytes), else 4 (44 bytes).
+void put_file_record(std::string& tables, std::size_t at, int w, std::uint64_t name,
+                     std::uint64_t attributes, std::uint64_t data_offset, std::uint64_t data_size,
+                     std::uint64_t packed_size) {
+  put(tables, at, w, name);
+  put(tables, at + w, w, attributes);
+  put(tables, at + 2 * w, 8, kFileTime);       // created
+  put(tables, at + 2 * w + 8, 8, kFileTime);   // last access
+  put(tables, at + 2 * w + 16, 8, kFileTime);  // last written
+  put(tables, at + 2 * w + 24, w, data_offset);
+  put(tables, at + 3 * w + 24, w, data_size);
+  put(tables, at + 4 * w + 24, w, packed_size);
+}
+
+// A directory record: entry_offset, parent_offset, file_count, first_file_offset.
+void put_directory(std::string& tables, std::size_t at, int w, std::uint64_t entry,
+                   std::uint64_t parent, std::uint64_t count, std::uint64_t first) {
+  put(tables, at, w, entry);
+  put(tables, at + w, w, parent);
+  put(tables, at + 2 * w, w, count);
+  put(tables, at + 3 * w, w, first);
+}
+
 // ---- one packed block
 
 // Decodes to kPattern x 3 + its first 12 bytes (54 bytes).  Escape 0x10; the
@@ -86,7 +114,6 @@ const std::string kPackedBlock = [] {
 }();
 
 const std::string kNotes = "The moth circles the lantern until dawn.\r\n";
-constexpr std::uint64_t kFileTime = 133000000000000000ull;  // a Windows FILETIME
 
 // ---- readers
 
@@ -142,31 +169,16 @@ TEST(ArchiveLayout, VersionSixImageReadsThroughTheFileOperations) {
   const std::uint64_t dir_table = file_table + 4 * 64;
   auto file_record = [&](int index, std::uint64_t name, std::uint64_t attributes,
                          std::uint64_t data_offset, std::uint64_t data_size, std::uint64_t packed_size) {
-    const std::size_t at = file_table + 64 * index;
-    put(tables, at + 0, 8, name);
-    put(tables, at + 8, 8, attributes);
-    put(tables, at + 16, 8, kFileTime);
-    put(tables, at + 24, 8, kFileTime);
-    put(tables, at + 32, 8, kFileTime);
-    put(tables, at + 40, 8, data_offset);
-    put(tables, at + 48, 8, data_size);
-    put(tables, at + 56, 8, packed_size);
+    put_file_record(tables, file_table + 64 * index, 8, name, attributes, data_offset, data_size,
+                    packed_size);
   };
   const std::uint64_t kStored = ~0ull;
   file_record(0, 0, 0x10, 0, 0, kStored);                        // the root, directory 0
   file_record(1, 12, 0x20, notes_at, kNotes.size(), kStored);    // root entries: 1 and 2
   file_record(2, 40, 0x10, 32, 0, kStored);                      // Sub, directory 32
   file_record(3, 52, 0x20, packed_at, kUnpacked.size(), kPackedBlock.size());  // Sub's entry
-  auto directory = [&](int index, std::uint64_t entry, std::uint64_t parent, std::uint64_t count,
-                       std::uint64_t first) {
-    const std::size_t at = dir_table + 32 * index;
-    put(tables, at + 0, 8, entry);
-    put(tables, at + 8, 8, parent);
-    put(tables, at + 16, 8, count);
-    put(tables, at + 24, 8, first);
-  };
-  directory(0, 0, ~0ull, 2, 64);
-  directory(1, 128, 0, 1, 192);
+  put_directory(tables, dir_table, 8, 0, ~0ull, 2, 64);
+  put_directory(tables, dir_table + 32, 8, 128, 0, 1, 192);
   const std::uint64_t head_size = tables.size();
   EXPECT_EQ(head_size, 400u);
 
@@ -216,26 +228,11 @@ TEST(ArchiveLayout, VersionFourImageWithTheFallbackKeyAndAShiftJisName) {
   EXPECT_EQ(tables.size(), 60u);
   const std::uint64_t file_table = 60;
   const std::uint64_t dir_table = file_table + 3 * 44;
-  auto file_record = [&](int index, std::uint32_t name, std::uint32_t attributes,
-                         std::uint32_t data_offset, std::uint32_t data_size, std::uint32_t packed_size) {
-    const std::size_t at = file_table + 44 * index;
-    put(tables, at + 0, 4, name);
-    put(tables, at + 4, 4, attributes);
-    put(tables, at + 8, 8, kFileTime);
-    put(tables, at + 16, 8, kFileTime);
-    put(tables, at + 24, 8, kFileTime);
-    put(tables, at + 32, 4, data_offset);
-    put(tables, at + 36, 4, data_size);
-    put(tables, at + 40, 4, packed_size);
-  };
-  file_record(0, 0, 0x10, 0, 0, 0xFFFFFFFFu);
-  file_record(1, 12, 0x20, 0, static_cast<std::uint32_t>(kNotes.size()), 0xFFFFFFFFu);
-  file_record(2, 32, 0x20, static_cast<std::uint32_t>(kNotes.size()),
-              static_cast<std::uint32_t>(kUnpacked.size()), static_cast<std::uint32_t>(kPackedBlock.size()));
-  put(tables, dir_table + 0, 4, 0);            // the root's own entry
-  put(tables, dir_table + 4, 4, 0xFFFFFFFFu);  // no parent
-  put(tables, dir_table + 8, 4, 2);
-  put(tables, dir_table + 12, 4, 44);
+  put_file_record(tables, file_table, 4, 0, 0x10, 0, 0, 0xFFFFFFFFu);  // the root
+  put_file_record(tables, file_table + 44, 4, 12, 0x20, 0, kNotes.size(), 0xFFFFFFFFu);
+  put_file_record(tables, file_table + 88, 4, 32, 0x20, kNotes.size(), kUnpacked.size(),
+                  kPackedBlock.size());
+  put_directory(tables, dir_table, 4, 0, 0xFFFFFFFFu, 2, 44);
   const std::uint64_t head_size = tables.size();
   const std::uint64_t data_start = tables_start + head_size;
 
