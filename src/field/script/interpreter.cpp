@@ -265,7 +265,9 @@ void per_frame_phase() {
 }  // namespace
 
 int viewed_page_index() {
-  if (script_page_loaded == 0) return -1;
+  // A page raised by a flag runs without lines; the coordinates are then those
+  // of an earlier page.
+  if (script_page_loaded == 0 || script_lines.empty()) return -1;
   if (!map_number_valid(script_map) || !event_index_ok(script_event) || script_page < 0 ||
       script_page >= kPagesPerEvent)
     return -1;
@@ -280,7 +282,11 @@ void mark_page_read() {
   viewed_pages_copy[index] = 1;
 }
 
-void forget_event_page() { script_page_loaded = 0; }
+void forget_event_page() {
+  script_page_loaded = 0;
+  script_lines.clear();
+  script_line = 0;
+}
 
 void end_event_page() {
   mark_page_read();

@@ -114,9 +114,19 @@ TEST_F(ScriptTest, OnlyPagesStartedFromTheScriptFileAreMarkedRead) {
       {"raised after the hand-over",
        [] {
          support::start_page(kEvent, kPage);
+         support::script_frame();
          forget_event_page();
+         event_running = 1;
+       },
+       false},
+      // Loading a saved game drops the running page's lines.
+      {"raised after a load",
+       [] {
+         support::start_page(kEvent, kPage);
+         support::script_frame();
          script_lines.clear();
          script_line = 0;
+         event_running = 1;
        },
        false},
   };
