@@ -45,12 +45,6 @@ void reset_blockers() {
   map_changed_by_teleport = 0;
 }
 
-std::int32_t clamp_i32(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
 bool event_index_ok(int e) { return e >= 0 && e < kEventsPerMap; }
 
 // ---- per-frame steps
@@ -61,9 +55,7 @@ bool choice_step() {
     for (int i = 0; i < 3; ++i) choice_texts[i] = script_args[i];
     choice_state = 1;
     choice_opening = 0;
-    reveal_line = 0;
-    reveal_chars = 0;
-    reveal_timer = 0;
+    reset_reveal_counters();
     return false;
   }
   if (choice_state == 1) {
