@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "field/data/event_pages.h"
 #include "field/field.h"
 #include "field/script/command_table.h"
 #include "platform/headless.h"
@@ -47,22 +48,27 @@ std::wstring make_line(const std::uint8_t* bytes, std::size_t size) {
   return line;
 }
 
-void set_up_once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char folder[] = "/tmp/nightmoth-fuzz-script-XXXXXX";
-  if (mkdtemp(folder) != nullptr && chdir(folder) == 0) {
-    // Runs stay inside this folder.
+// The back end is started once and started afresh every so many runs, so that
+// its virtual clock and sound log stay small.
+void start_back_end() {
+  static int runs = 0;
+  static bool folder_made = false;
+  if (!folder_made) {
+    folder_made = true;
+    char folder[] = "/tmp/nightmoth-fuzz-script-XXXXXX";
+    if (mkdtemp(folder) != nullptr && chdir(folder) == 0) {
+      // Runs stay inside this folder.
+    }
   }
+  if (runs++ % 20000 != 0) return;
+  headless::Reset();
+  InitLibrary();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  set_up_once();
-  headless::Reset();
-  InitLibrary();
+  start_back_end();
   reset_field_state();
   reset_runtime_state();
   reset_screens_state();

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSoundWindowCloses = 4;
-constexpr int kSoundChoiceOpens = 6;
 constexpr int kSoundChoiceConfirmed = 7;
 constexpr int kChoiceReadyX = 180;      // the choice window takes input once slid in this far
 constexpr int kMoveTileSteps = 32;      // pixels of one route token
