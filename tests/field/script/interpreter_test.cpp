@@ -114,9 +114,19 @@ TEST_F(ScriptTest, OnlyPagesStartedFromTheScriptFileAreMarkedRead) {
       {"raised after the hand-over",
        [] {
          support::start_page(kEvent, kPage);
+         support::script_frame();
          forget_event_page();
+         event_running = 1;
+       },
+       false},
+      // Loading a saved game drops the running page's lines.
+      {"raised after a load",
+       [] {
+         support::start_page(kEvent, kPage);
+         support::script_frame();
          script_lines.clear();
          script_line = 0;
+         event_running = 1;
        },
        false},
   };
@@ -392,4 +402,62 @@ TEST_F(ScriptTest, APromptWaitsForTheActionKey) {
   EXPECT_EQ(script_line, 1);
   support::script_frame();
   EXPECT_EQ(script_line, 2);
+}
+
+TEST_F(ScriptTest, AScriptedMoveStepsItsRouteFrameByFrame) {
+  struct Case {
+    const char* name;
+    std::wstring route;
+    int target, speed, animate;
+    bool skipping;
+    int frames, dx, dy, facing;
+  };
+  const std::vector<Case> cases = {
+      {"player, rr at speed 2", L"rr", 0, 2, 1, false, 32, 64, 0, 1},
+      {"a route at speed 32 ends in one call", L"rrd", 2, 32, 1, false, 1, 64, 32, 1},
+      {"Japanese arrows", L"→↓", 2, 32, 1, false, 1, 32, 32, 1},
+      {"a turn lasts 11 frames", L"D", 2, 2, 0, false, 11, 0, 0, 2},
+      {"a pause lasts 11 frames, also at speed 32", L"w", 2, 32, 0, false, 11, 0, 0, 0},
+      {"one blank ends at once", L" ", 2, 2, 1, false, 1, 0, 0, 1},
+      {"an empty route ends at once", L"", 2, 2, 1, false, 1, 0, 0, 1},
+      {"skipping moves at 32", L"llll", 2, 1, 1, true, 1, -128, 0, 1},
+      // An unknown token walks on the spot when the token before it walked.
+      {"unknown token", L"u?", 2, 4, 1, false, 16, 0, -32, 1},
+      {"toward the player", L"pp", 2, 4, 1, false, 16, 64, 0, 1},
+      {"event outside the table", L"rr", 70, 2, 1, false, 1, 0, 0, 0},
+  };
+  settings->TextSkipType = 1;
+  for (const Case& c : cases) {
+    page({L"a", L"b", L"c"});
+    support::script_frame();
+    player_x = 100;
+    player_y = 10;
+    if (c.target < kEventsPerMap) event_pos[c.target] = c.target == 0 ? EventPosition{100, 10} : EventPosition{0, 0};
+    command_target_event = c.target;
+    route_text = c.route;
+    move_speed = c.speed;
+    move_animate = c.animate;
+    pending_facing = 1;
+    move_in_progress = 1;
+    move_progress = 0;
+    const Keys keys{false, false, c.skipping, 0};
+    EXPECT_EQ(support::frames_until([] { return move_in_progress == 0; }, 100, keys), c.frames) << c.name;
+    if (c.target < kEventsPerMap) {
+      const EventPosition start = c.target == 0 ? EventPosition{100, 10} : EventPosition{0, 0};
+      EXPECT_EQ(event_pos[c.target].x - start.x, c.dx) << c.name;
+      EXPECT_EQ(event_pos[c.target].y - start.y, c.dy) << c.name;
+      EXPECT_EQ(event_states[c.target].facing, c.facing) << c.name;
+    }
+    if (c.target == 0) {
+      EXPECT_EQ(player_x, 100 + c.dx);
+      EXPECT_EQ(player_facing, c.facing);
+      EXPECT_EQ(player_moving, 0);
+    }
+    EXPECT_EQ(script_line, 1) << c.name;
+    support::script_frame(keys);
+    EXPECT_EQ(script_line, 2) << c.name;
+    reset_all();
+    SetUp();
+    settings->TextSkipType = 1;
+  }
 }
