@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libpixman-1-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev
-  googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+  googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+  libfreetype-dev fonts-ipafont-gothic)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
+#include <vector>
 
 namespace support {
 
@@ -33,11 +34,12 @@ void drain(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream,
 
 }  // namespace
 
-std::string EncodeOggTone(const OggTone& tone) {
-  if (tone.channels < 1 || tone.channels > 2 || tone.rate <= 0 || tone.frames < 0) return {};
+std::string EncodeOggSamples(const std::vector<float>& samples, int channels, int rate,
+                             float quality) {
+  if (channels < 1 || channels > 2 || rate <= 0 || samples.size() % channels != 0) return {};
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, tone.quality) != 0) {
+  if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
     vorbis_info_clear(&info);
     return {};
   }
@@ -59,17 +61,14 @@ std::string EncodeOggTone(const OggTone& tone) {
   ogg_page page;
   while (ogg_stream_flush(&stream, &page)) append_page(out, page);
 
-  constexpr std::int64_t kChunk = 1024;
-  const double step = 2.0 * std::numbers::pi * tone.frequency_hz / tone.rate;
-  for (std::int64_t done = 0; done < tone.frames; done += kChunk) {
-    const int n = static_cast<int>(std::min(kChunk, tone.frames - done));
+  constexpr std::size_t kChunk = 1024;
+  const std::size_t frames = samples.size() / channels;
+  for (std::size_t done = 0; done < frames; done += kChunk) {
+    const int n = static_cast<int>(std::min(kChunk, frames - done));
     float** buffer = vorbis_analysis_buffer(&dsp, n);
-    for (int i = 0; i < n; ++i) {
-      const double value =
-          tone.frequency_hz == 0.0 ? tone.amplitude : tone.amplitude * std::sin(step * double(done + i));
-      buffer[0][i] = static_cast<float>(value);
-      if (tone.channels == 2) buffer[1][i] = static_cast<float>(value * tone.right_scale);
-    }
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c)
+        buffer[c][i] = samples[(done + i) * channels + c];
     vorbis_analysis_wrote(&dsp, n);
     drain(dsp, block, stream, out);
   }
@@ -83,6 +82,20 @@ std::string EncodeOggTone(const OggTone& tone) {
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+std::string EncodeOggTone(const OggTone& tone) {
+  if (tone.channels < 1 || tone.channels > 2 || tone.rate <= 0 || tone.frames < 0) return {};
+  const double step = 2.0 * std::numbers::pi * tone.frequency_hz / tone.rate;
+  std::vector<float> samples;
+  samples.reserve(static_cast<std::size_t>(tone.frames) * tone.channels);
+  for (std::int64_t i = 0; i < tone.frames; ++i) {
+    const double value =
+        tone.frequency_hz == 0.0 ? tone.amplitude : tone.amplitude * std::sin(step * double(i));
+    samples.push_back(static_cast<float>(value));
+    if (tone.channels == 2) samples.push_back(static_cast<float>(value * tone.right_scale));
+  }
+  return EncodeOggSamples(samples, tone.channels, tone.rate, tone.quality);
 }
 
 bool WriteOggTone(const std::string& host_path, const OggTone& tone) {

@@ -1,9 +1,11 @@
 // Ogg Vorbis fixtures: tones and silence of a given length, rate and channel count,
-// encoded with libvorbisenc so that tests load real sound files.
+// and any synthesised sound, encoded with libvorbisenc so that tests and the
+// sample-data builder write real sound files.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -19,6 +21,10 @@ struct OggTone {
 
 // The encoded file as bytes (empty when the encoder refused the parameters).
 std::string EncodeOggTone(const OggTone& tone);
+// Any sound: samples in -1..1, interleaved by channel (1 or 2), at rate frames per
+// second; empty when the encoder refused the parameters.
+std::string EncodeOggSamples(const std::vector<float>& samples, int channels, int rate,
+                             float quality = 0.4f);
 // Writes the encoded file to a host path; false on failure.
 bool WriteOggTone(const std::string& host_path, const OggTone& tone);
 
