@@ -7,6 +7,7 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
+#include "runtime/data_names.h"
 #include "runtime/text.h"
 
 namespace {
@@ -137,4 +138,11 @@ int script_facing(const std::wstring& arg) {
     if (arg == kWords[facing][0] || arg == kWords[facing][1]) return facing;
   }
   return -1;
+}
+
+std::wstring script_file_path(const std::wstring& prefix, const std::wstring& name,
+                              const std::wstring& extension) {
+  if (!data_name_is_safe(name)) return std::wstring();
+  const std::wstring path = prefix + name;
+  return extension.empty() ? path : path_change_extension(path, extension);
 }
