@@ -14,6 +14,7 @@ void load_event_page_script(int page, int event);
 void update_player_movement();
 int check_event_trigger();
 void update_event_movement();
+void update_chaser();
 void update_camera();
 void update_thunder();
 int run_event_script();

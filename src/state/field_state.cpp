@@ -130,12 +130,8 @@ std::int32_t after_wait = 0;
 std::int32_t action_handled = 0;
 
 // ---- flags, items and HP
-std::deque<std::int32_t> nametag_notice_queue;
-std::int32_t nametag_notice_active = 0;
 
 // ---- progress, waiting and screen requests
-std::int32_t time_limit_seconds = 0;
-std::int32_t time_limit_visible = 0;
 
 // ---- player movement and triggers
 std::int32_t player_facing = 0;
@@ -202,6 +198,7 @@ std::int32_t time_display_frames = 0;
 std::int32_t time_display_alpha = 0;
 ScreenPoint time_display_pos{};
 std::int32_t time_display_text[3];
+std::int32_t nametag_notice_active = 0;
 std::int32_t nametag_notice_timer = 0;
 std::wstring nametag_notice_first, nametag_notice_second, nametag_notice_detail;
 
@@ -376,10 +373,7 @@ void reset_field_state() {
   after_wait = 0;
   action_handled = 0;
   // flags, items and HP
-  nametag_notice_queue.clear();
-  nametag_notice_active = 0;
   // progress, waiting and screen requests
-  time_limit_seconds = time_limit_visible = 0;
   // player movement and triggers
   player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
   floor_trigger_latch = 0;
@@ -429,7 +423,7 @@ void reset_field_state() {
   time_display_started = time_display_fade = time_display_frames = time_display_alpha = 0;
   time_display_pos = ScreenPoint{};
   zero_fill(time_display_text);
-  nametag_notice_timer = 0;
+  nametag_notice_active = nametag_notice_timer = 0;
   nametag_notice_first.clear();
   nametag_notice_second.clear();
   nametag_notice_detail.clear();

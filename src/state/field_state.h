@@ -236,14 +236,8 @@ extern std::int32_t after_wait;                  // 1: the next message opens wi
 extern std::int32_t action_handled;              // 1 while the key that started the event is held
 
 // ---- flags, items and HP
-// Name tags waiting for their "[Name Tag Acquired]" notice, and whether one shows.
-extern std::deque<std::int32_t> nametag_notice_queue;
-extern std::int32_t nametag_notice_active;
 
 // ---- progress, waiting and screen requests
-// The time limit (time_limit_on): seconds left and whether the clock is drawn.
-extern std::int32_t time_limit_seconds;
-extern std::int32_t time_limit_visible;
 
 // ---- player movement and triggers
 extern std::int32_t player_facing;                 // 0 up, 1 right, 2 down, 3 left
@@ -383,7 +377,8 @@ extern std::int32_t time_display_frames;          // -1 down to -60
 extern std::int32_t time_display_alpha;           // text transparency: 255 invisible
 extern ScreenPoint time_display_pos;
 extern std::int32_t time_display_text[3];          // minutes, seconds, hundredths last shown
-// The name-tag notice.
+// The name-tag notice: one shows (its number taken from nametag_notice_queue).
+extern std::int32_t nametag_notice_active;
 extern std::int32_t nametag_notice_timer;
 extern std::wstring nametag_notice_first, nametag_notice_second, nametag_notice_detail;
 
