@@ -130,8 +130,16 @@ std::int32_t after_wait = 0;
 std::int32_t action_handled = 0;
 
 // ---- flags, items and HP
+std::int32_t party_set = 0;
+LineList party_inventories[kPartyListCount];
+std::deque<std::int32_t> nametag_notice_queue;
 
 // ---- progress, waiting and screen requests
+std::wstring save_point_name;
+std::int32_t ending_number = 0;
+std::int32_t endings_mask = 0;
+std::int32_t time_limit_seconds = 0;
+std::int32_t time_limit_visible = 0;
 
 // ---- player movement and triggers
 std::int32_t player_facing = 0;
@@ -373,7 +381,15 @@ void reset_field_state() {
   after_wait = 0;
   action_handled = 0;
   // flags, items and HP
+  party_set = 0;
+  for (LineList& list : party_inventories) list.clear();
+  nametag_notice_queue.clear();
   // progress, waiting and screen requests
+  save_point_name.clear();
+  ending_number = 0;
+  endings_mask = 0;
+  time_limit_seconds = 0;
+  time_limit_visible = 0;
   // player movement and triggers
   player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
   floor_trigger_latch = 0;

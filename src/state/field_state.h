@@ -236,8 +236,24 @@ extern std::int32_t after_wait;                  // 1: the next message opens wi
 extern std::int32_t action_handled;              // 1 while the key that started the event is held
 
 // ---- flags, items and HP
+inline constexpr std::int32_t kHpMax = 30;        // hp stays within 0..kHpMax
+inline constexpr int kPartyListCount = 5;         // item lists 0..4, one per character set
+// The active character set: 0 none, 1-4 the set whose item list is
+// party_inventories[party_set] (5 exists but has no list of its own).
+extern std::int32_t party_set;
+extern LineList party_inventories[kPartyListCount];
+// Name tags collected during play whose notice the field has not shown yet,
+// oldest first.
+extern std::deque<std::int32_t> nametag_notice_queue;
 
 // ---- progress, waiting and screen requests
+inline constexpr int kTimeUpFlag = 249;           // raised while an expired time limit stands
+extern std::wstring save_point_name;             // copied into the saved slot's description
+extern std::int32_t ending_number;               // the last ending or bad end reached
+// Bit N-1 for every ending N reached since the last load; kept by the save files.
+extern std::int32_t endings_mask;
+extern std::int32_t time_limit_seconds;          // seconds left of the time limit
+extern std::int32_t time_limit_visible;          // 1: the countdown is drawn
 
 // ---- player movement and triggers
 extern std::int32_t player_facing;                 // 0 up, 1 right, 2 down, 3 left
