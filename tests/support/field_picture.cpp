@@ -3,6 +3,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "runtime/frame_regulator.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -63,6 +64,7 @@ void reset_game_state() {
   reset_runtime_state();
   reset_field_state();
   reset_screens_state();
+  fps_init(kTargetFps);  // the regulator's start value comes from a static initialiser
   crt_srand(1);
   enlarge_sprite_tables();
 }
