@@ -1,6 +1,8 @@
 // Field-renderer fixtures.
 #include "support/field_picture.h"
 
+#include <algorithm>
+
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/frame_regulator.h"
@@ -35,8 +37,8 @@ std::uint32_t chara_colour(int graphic, int column, int row) {
 }
 
 void load_cell_sheet(const TempDir& dir, const std::string& name, int slot, int columns, int rows, int cell_w,
-                     int cell_h, const std::function<std::uint32_t(int, int)>& colour) {
-  const int w = columns * cell_w, h = rows * cell_h;
+                     int cell_h, const std::function<std::uint32_t(int, int)>& colour, int height) {
+  const int w = columns * cell_w, h = std::max(rows * cell_h, height);
   std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) px[static_cast<std::size_t>(y) * w + x] = colour(x / cell_w, y / cell_h);
@@ -56,16 +58,21 @@ void load_chip_sheets(const TempDir& dir, int parts) {
 
 void load_chara_sheet(const TempDir& dir, int graphic, bool large) {
   load_cell_sheet(dir, "chara/c" + std::to_string(graphic) + ".png", 64 + graphic, 6, 2, large ? 24 : 16,
-                  large ? 48 : 32, [graphic](int c, int r) { return chara_colour(graphic, c, r); });
+                  large ? 48 : 32, [graphic](int c, int r) { return chara_colour(graphic, c, r); },
+                  large ? 128 : 64);
 }
 
-void reset_game_state() {
+void restore_start_state() {
   headless::Reset();
   reset_runtime_state();
   reset_field_state();
   reset_screens_state();
   fps_init(kTargetFps);  // the regulator's start value comes from a static initialiser
   crt_srand(1);
+}
+
+void reset_game_state() {
+  restore_start_state();
   enlarge_sprite_tables();
 }
 

@@ -22,18 +22,22 @@ std::uint32_t anim_colour(int sheet, int phase, int row);
 std::uint32_t chara_colour(int graphic, int column, int row);
 
 // Writes a PNG of columns x rows cells, each cell_w x cell_h of colour(column,
-// row), under dir as `name`, and loads it into the graph slot.
+// row), under dir as `name`, and loads it into the graph slot.  A height above
+// rows x cell_h adds a part row of cells at the bottom.
 void load_cell_sheet(const TempDir& dir, const std::string& name, int slot, int columns, int rows,
-                     int cell_w, int cell_h, const std::function<std::uint32_t(int, int)>& colour);
+                     int cell_w, int cell_h, const std::function<std::uint32_t(int, int)>& colour,
+                     int height = 0);
 // The chip-set parts 1..parts (slots 190..) and their "_nami" images (slots 7..,
 // 16 phases x 8 rows).
 void load_chip_sheets(const TempDir& dir, int parts);
 // Character graphic g in slot 64 + g: 16 x 32 frames (a 96 x 64 sheet), or
-// 24 x 48 frames (144 x 128) when large.
+// 24 x 48 frames when large (a 144 x 128 sheet whose last 32 rows are unused).
 void load_chara_sheet(const TempDir& dir, int graphic, bool large);
 
-// Every field, runtime and screens global back at its start value, the headless
-// back end fresh, the sprite tables enlarged as start-up does.
+// Every field, runtime and screens global back at its value at program start,
+// and the headless back end fresh.
+void restore_start_state();
+// The same, then the sprite tables enlarged as start-up does.
 void reset_game_state();
 
 // The field pass's off-screen picture, 640 per row (empty before the first pass).
