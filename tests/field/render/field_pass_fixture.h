@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "field/field.h"
 #include "support/field_picture.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 
 inline constexpr std::uint32_t kBlack = 0xFF000000u;
@@ -25,6 +27,14 @@ class FieldPassTest : public ::testing::Test {
     picture = support::field_pixels();
   }
   std::uint32_t at(int x, int y) const { return picture.at(static_cast<std::size_t>(y) * 640 + x); }
+  // A system image ("system_graphic/<name>") of the given pixels, for the chapter
+  // resource loader.
+  void system_image(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels) const {
+    dir.write("system_graphic/" + name, support::png_bytes(support::PngKind::Rgba, w, h, pixels));
+  }
+  void system_image(const std::string& name, int w, int h, std::uint32_t colour) const {
+    system_image(name, w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, colour));
+  }
 
   support::TempDir dir;
   std::vector<std::uint32_t> picture;
