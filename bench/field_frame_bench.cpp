@@ -21,26 +21,10 @@
 
 namespace {
 
-// Opaque, keyed (transparent or opaque pixels, as colour-keyed sheets load) or
-// soft (partly transparent).
-enum class Alpha { Opaque, Keyed, Soft };
-
-std::vector<std::uint32_t> noise(int w, int h, std::uint32_t seed, Alpha kind) {
-  std::mt19937 rng(seed);
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (auto& p : px) {
-    const std::uint32_t rgb = rng() & 0x00FFFFFFu;
-    std::uint32_t a = 0xFF;
-    const std::uint32_t r = rng() % 4;
-    if (kind == Alpha::Keyed) a = r < 2 ? 0 : 0xFF;
-    if (kind == Alpha::Soft) a = r == 0 ? 0 : r == 1 ? 0xFF : rng() % 256;
-    p = (a << 24) | rgb;
-  }
-  return px;
-}
+using Alpha = support::NoiseAlpha;
 
 void image(const support::TempDir& dir, const std::string& path, int w, int h, std::uint32_t seed, Alpha kind) {
-  dir.write(path, support::png_bytes(support::PngKind::Rgba, w, h, noise(w, h, seed, kind)));
+  dir.write(path, support::png_bytes(support::PngKind::Rgba, w, h, support::noise_pixels(w, h, seed, kind)));
 }
 
 std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }

@@ -12,6 +12,7 @@
 #include "runtime/sound.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
+#include "support/crt_sequence.h"
 #include "support/field_picture.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
@@ -24,15 +25,6 @@ class Camera : public ::testing::Test {
   void TearDown() override { support::restore_start_state(); }
   static void follow(int calls) {
     for (int i = 0; i < calls; ++i) update_camera();
-  }
-};
-
-// The CRT generator, to know what the thunder picks.
-struct CrtSequence {
-  std::uint32_t seed;
-  int next() {
-    seed = seed * 214013u + 2531011u;
-    return static_cast<int>((seed >> 16) & 0x7fff);
   }
 };
 
@@ -156,7 +148,7 @@ TEST_F(Camera, ImpactBumpsTheViewUpForOneFrame) {
 
 TEST_F(Thunder, ARequestedThunderSoundsAndFlashesByItsPatternFor90Frames) {
   crt_srand(5);
-  CrtSequence r{5};
+  support::CrtSequence r{5};
   const int slot = r.next() % 3 + 8;
   const std::size_t mark = headless::SoundLog().size();
   thunder_now = 1;
@@ -179,7 +171,7 @@ TEST_F(Thunder, ARequestedThunderSoundsAndFlashesByItsPatternFor90Frames) {
 
 TEST_F(Thunder, AThunderWhoseSoundStillPlaysIsDropped) {
   crt_srand(9);
-  CrtSequence r{9};
+  support::CrtSequence r{9};
   const int slot = r.next() % 3 + 8;
   sound_play(slot, 1);
   const std::size_t mark = headless::SoundLog().size();
@@ -194,7 +186,7 @@ TEST_F(Thunder, AThunderWhoseSoundStillPlaysIsDropped) {
 TEST_F(Thunder, RandomThunderStartsOnceInAbout500FramesAndNotDuringAScript) {
   random_thunder = 1;
   crt_srand(1234);
-  CrtSequence r{1234};
+  support::CrtSequence r{1234};
   int expected_frame = 0;
   for (int n = 1; expected_frame == 0; ++n)
     if (r.next() % 500 == 1) expected_frame = n;

@@ -14,13 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFontTag = 0xFF800000u;
-
-// Where a single-byte character's glyph lies in the font sheet.
-std::uint32_t glyph_colour(char c) {
-  const int n = static_cast<unsigned char>(c) - 32;
-  return support::coded_colour(kFontTag, n % 16 * 12 + 320, n / 16 * 24);
-}
 
 class Clocks : public FieldPassTest {
  protected:

@@ -12,9 +12,18 @@
 #include "field/field.h"
 #include "support/field_picture.h"
 #include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 
 inline constexpr std::uint32_t kBlack = 0xFF000000u;
+// A font sheet whose pixels name their place (support::coded_pixels).
+inline constexpr std::uint32_t kFontTag = 0xFF800000u;
+
+// What a single-byte character's glyph shows at its top-left pixel.
+inline std::uint32_t glyph_colour(char c) {
+  const int n = static_cast<unsigned char>(c) - 32;
+  return support::coded_colour(kFontTag, n % 16 * 12 + 320, n / 16 * 24);
+}
 
 class FieldPassTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
+#include "support/crt_sequence.h"
 #include "support/sprite_picture.h"
 
 namespace {
@@ -21,16 +22,6 @@ constexpr std::uint32_t kFogTop = 0xFFC08040u, kFogBottom = 0xFF4080C0u;
 constexpr std::uint32_t kRain = 0xFF402010u;
 constexpr std::uint32_t kDark = 0xFF5050A0u;
 constexpr std::uint32_t kPicture = 0xFF30C060u;
-constexpr std::uint32_t kFontTag = 0xFF800000u;
-
-// The CRT generator, to know what the spatter draws.
-struct CrtSequence {
-  std::uint32_t seed;
-  int next() {
-    seed = seed * 214013u + 2531011u;
-    return static_cast<int>((seed >> 16) & 0x7fff);
-  }
-};
 
 class Overlays : public FieldPassTest {
  protected:
@@ -131,7 +122,7 @@ TEST_F(Overlays, RainChangesViewEveryFourCallsAndStaysPutBetween) {
 
 TEST_F(Overlays, BloodSpatterMakesASplashAndFiveDropsThatFadeTogether) {
   crt_srand(77);
-  CrtSequence r{77};
+  support::CrtSequence r{77};
   const int x0 = r.next() % 400 + 120;
   const int y0 = r.next() % 200 + 140;
   blood_spatter = 1;
@@ -285,8 +276,8 @@ TEST_F(Overlays, PicturesFadeInHoldAndFadeOut) {
 }
 
 TEST_F(Overlays, CaptionsShowPinnedAndQueuedOneAfterAnother) {
-  const std::uint32_t letter_a = support::coded_colour(kFontTag, 332, 48);  // 'A'
-  const std::uint32_t letter_b = support::coded_colour(kFontTag, 344, 48);  // 'B'
+  const std::uint32_t letter_a = glyph_colour('A');
+  const std::uint32_t letter_b = glyph_colour('B');
   subtitles[2] = make_subtitle(L"A", 100, 300);
   fadesub_queue.push_back(make_fade_subtitle(L"A", 200, 402, 0, 2, 0));
   fadesub_queue.push_back(make_fade_subtitle(L"B", 200, 402, 0, 1, 0));

@@ -15,13 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kFontTag = 0xFF800000u;
 constexpr std::uint32_t kNameWindow = 0xFF2060A0u;
-
-std::uint32_t glyph_colour(char c) {
-  const int n = static_cast<unsigned char>(c) - 32;
-  return support::coded_colour(kFontTag, n % 16 * 12 + 320, n / 16 * 24);
-}
 
 class Windows : public FieldPassTest {
  protected:
