@@ -25,14 +25,18 @@ enum class BackendKind { Sdl, Headless };
 void SelectBackend(BackendKind kind);
 BackendKind CurrentBackend();
 
-// Thrown by ExitProcess in the headless back end so that a test can watch the
-// program end.  Game code never catches it (no catch (...) in the game).
+// Thrown by ExitProcess in the headless back end, or in any back end once
+// SetExitThrows(true), so that a test can watch the program end.  Game code never
+// catches it (no catch (...) in the game).
 struct ProcessExit {
   int code;
 };
 // Immediate end of the process: no exit handlers, no static destructors
-// (_exit in the SDL back end; throws ProcessExit headless).
+// (_exit in the SDL back end; throws ProcessExit headless or when set to throw).
 [[noreturn]] void ExitProcess(int code);
+// Off in the program.  The test runner turns it on, so that no test that picked
+// the SDL back end can end the whole run (with its status) through ExitProcess.
+void SetExitThrows(bool on);
 
 // ---------------------------------------------------------------- loader file access
 // The image and sound loaders read files only through these operations, which the
