@@ -68,7 +68,7 @@ void add_events() {
   for (int k = kFirstEvent; k < kEventsPerMap; ++k) {
     DrawListEntry& e = draw_list[k + 1];
     const EventState& ev = event_states[k];
-    if (game_menu_open == 0) ++event_walk_counter[k];
+    if (game_menu_open == 0) count_up(event_walk_counter[k]);
     const std::int32_t speed = ev.anim_speed == 0 ? kDefaultAnimSpeed : ev.anim_speed;
     step_walk(event_walk_counter[k], static_cast<std::int64_t>(speed) - 1, event_walk_step[k], event_walk_frame[k]);
     if (event_enabled[k] == 0) {
@@ -87,7 +87,7 @@ void add_events() {
 }
 
 void add_player() {
-  ++player_anim_timer;
+  count_up(player_anim_timer);
   if (player_anim_speed == 0) player_anim_speed = kDefaultAnimSpeed;
   step_walk(player_anim_timer, static_cast<std::int64_t>(player_anim_speed) - 1, player_walk_step, player_walk_frame);
   std::int32_t f;
@@ -145,7 +145,7 @@ void add_followers() {
 }
 
 void add_chaser() {
-  if (event_running == 0 && game_menu_open == 0) ++chaser_walk_counter;
+  if (event_running == 0 && game_menu_open == 0) count_up(chaser_walk_counter);
   update_chaser();
   if (chaser.present != 1) return;
   step_walk(chaser_walk_counter, kChaserAnimFrames, chaser_walk_step, chaser_walk_frame);

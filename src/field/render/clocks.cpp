@@ -116,7 +116,8 @@ void update_nametag_notice() {
     if (take_notice_texts(n)) nametag_notice_active = 1;
   }
   if (nametag_notice_active != 1) return;
-  const std::int32_t t = ++nametag_notice_timer;
+  count_up(nametag_notice_timer);
+  const std::int32_t t = nametag_notice_timer;
   const std::int32_t v = t <= kNoticeFadeEnd ? t : (t < kNoticeHoldEnd ? 64 : kNoticeEnd - t);
   const int transparency = static_cast<int>(std::clamp<std::int64_t>(255 - 8 * static_cast<std::int64_t>(v), 0, 255));
   if (t > kNoticeEnd) {

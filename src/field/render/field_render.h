@@ -3,6 +3,7 @@
 // draw_field runs them in order once per field frame.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "state/field_state.h"
@@ -35,6 +36,11 @@ bool compare_draw_entries(const DrawListEntry& a, const DrawListEntry& b);
 // A difference of two positions, kept inside 32 bits (positions come from data
 // files and scripts).
 std::int32_t clamped_difference(std::int64_t a, std::int64_t b);
+
+// Counts a frame counter up; one that runs for ever stops at the largest value.
+inline void count_up(std::int32_t& counter) {
+  if (counter < INT32_MAX) ++counter;
+}
 
 // ---- tiles.cpp
 void draw_ground_tiles();          // step 2

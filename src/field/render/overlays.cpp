@@ -113,7 +113,7 @@ void update_haze() {
 }
 
 void update_rain() {
-  ++rain_counter;
+  count_up(rain_counter);
   if (rain_visible == 1 && rain_counter >= kRainFramesPerView) {
     rain_phase = rain_phase + 1 >= kRainFrames ? 0 : rain_phase + 1;
     rain_counter = 0;
@@ -242,7 +242,7 @@ void update_pictures() {
     }
     Sprite* s = fresh_sprite(sprite, kFirstPictureSprite + j, p.pos.x, p.pos.y);
     if (s != nullptr) s->scale_x = s->scale_y = std::max(p.zoom, 0);
-    ++p.timer;
+    count_up(p.timer);
     if (p.state == 0) {
       const std::int64_t alpha = static_cast<std::int64_t>(p.fade_in_step) * p.timer;
       p.alpha = static_cast<std::int32_t>(std::clamp<std::int64_t>(alpha, INT32_MIN, INT32_MAX));

@@ -118,7 +118,7 @@ std::int32_t set_up_message_window() {
   if (message_waiting == 1 && message_key_locked == 0) {
     sprite_create(kArrowSprite, kArrowFrame);
     if (sprites[kArrowSprite]) sprites[kArrowSprite]->flags = kSpriteCentred;
-    ++message_arrow_timer;
+    count_up(message_arrow_timer);
     sprite_set_pos(kArrowSprite, 590, message_window_y + 90 + arrow_bob(message_arrow_timer) / 4);
   } else {
     sprite_delete(kArrowSprite);
