@@ -101,7 +101,11 @@ void build_scene(const support::TempDir& dir) {
   haze_mode = 1;
   load(dir, 200, "bitmap/picture.png", 320, 240, 30, Alpha::Opaque);
   frame_define(850, 200, -1, -1);
-  picture_slots[0] = PictureSlot{1, 1, 0, 255000, 255000, 0, 255000, {160, 60}, 256};
+  PictureSlots& p = picture_slots;
+  p.in_use[0] = p.state[0] = 1;    // holding for ever
+  p.alpha[0] = p.fade_in_step[0] = p.fade_out_step[0] = 255000;
+  p.pos[0] = {160, 60};
+  p.zoom[0] = 256;
 
   // The message window with a face, a speaker and three lines; the choice window.
   load(dir, 185, "face/face.png", 48, 48, 31, Alpha::Opaque);
