@@ -17,6 +17,7 @@
 #include "state/runtime_state.h"
 #include "support/field_picture.h"
 #include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,7 +37,7 @@ void load(const support::TempDir& dir, int slot, const std::string& path, int w,
 }
 
 void build_scene(const support::TempDir& dir) {
-  support::reset_game_state();
+  support::enlarge_sprite_tables();
   const std::pair<const char*, std::pair<int, int>> system[] = {
       {"message_window.png", {1024, 128}}, {"message_yazirusi.png", {32, 32}}, {"face_waku.png", {128, 128}},
       {"fog.png", {320, 127}},             {"fog_orange.png", {320, 127}},     {"dark.png", {128, 128}},
@@ -136,7 +137,6 @@ void BM_FieldFrame(benchmark::State& state) {
     draw_field();
     benchmark::DoNotOptimize(frame_drawn);
   }
-  support::restore_start_state();
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
 
