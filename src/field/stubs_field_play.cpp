@@ -10,8 +10,4 @@ int check_event_trigger() {
 }
 void update_event_movement() { stand_in_called("update_event_movement"); }
 void update_chaser() { stand_in_called("update_chaser"); }
-int run_event_script() {
-  stand_in_called("run_event_script");
-  return 0;
-}
 void play_layout_movie() { stand_in_called("play_layout_movie"); }

@@ -96,6 +96,7 @@ std::int32_t gfx_fade_dir = 0;
 std::int32_t prompt_waiting = 0;
 std::wstring script_command_word;
 std::int32_t script_call_ended = 0;
+std::int32_t script_page_loaded = 0;
 std::int32_t choice_open = 0;
 std::wstring choice_texts[3];
 std::int32_t choice_cursor = 0;
@@ -127,7 +128,6 @@ std::int32_t text_delay = 0;
 std::int32_t voice_start_line = 0;
 std::int32_t voice_done = 0, voice2_done = 0;
 std::int32_t after_wait = 0;
-std::int32_t action_handled = 0;
 
 // ---- flags, items and HP
 std::int32_t party_set = 0;
@@ -150,6 +150,7 @@ std::int32_t player_pose = 0;
 std::int32_t floor_trigger_latch = 0;
 PlayerStep player_step{};
 TriggerScan trigger_scan{};
+std::int32_t action_handled = 0;
 
 // ---- event movement
 std::int32_t event_step_left[kEventsPerMap];
@@ -341,6 +342,7 @@ void reset_field_state() {
   prompt_waiting = 0;
   script_command_word.clear();
   script_call_ended = 0;
+  script_page_loaded = 0;
   choice_open = 0;
   for (auto& text : choice_texts) text.clear();
   choice_cursor = 0;
@@ -379,7 +381,6 @@ void reset_field_state() {
   voice_done = 0;
   voice2_done = 0;
   after_wait = 0;
-  action_handled = 0;
   // flags, items and HP
   party_set = 0;
   for (LineList& list : party_inventories) list.clear();
@@ -395,6 +396,7 @@ void reset_field_state() {
   floor_trigger_latch = 0;
   player_step = PlayerStep{};
   trigger_scan = TriggerScan{};
+  action_handled = 0;
   // event movement
   zero_fill(event_step_left);
   zero_fill(event_step_dir);

@@ -198,6 +198,9 @@ extern std::int32_t prompt_waiting;
 // advance and no per-frame steps.
 extern std::wstring script_command_word;
 extern std::int32_t script_call_ended;
+// 1 from load_event_page_script to the page's end: only such a page is marked
+// as read.
+extern std::int32_t script_page_loaded;
 // The choice window.
 extern std::int32_t choice_open;                 // 1 while the window is wanted
 extern std::wstring choice_texts[3];
@@ -233,7 +236,6 @@ extern std::int32_t text_delay;                  // frames before an automatic c
 extern std::int32_t voice_start_line;            // -1 none, else the line whose start plays it
 extern std::int32_t voice_done, voice2_done;
 extern std::int32_t after_wait;                  // 1: the next message opens without a sound
-extern std::int32_t action_handled;              // 1 while the key that started the event is held
 
 // ---- flags, items and HP
 inline constexpr std::int32_t kHpMax = 30;        // hp stays within 0..kHpMax
@@ -280,6 +282,7 @@ struct TriggerScan {
   EventPosition last_player_pos;                   // the player's position at the previous scan
 };
 extern TriggerScan trigger_scan;
+extern std::int32_t action_handled;                // an action-key event fired
 
 // ---- event movement
 extern std::int32_t event_step_left[kEventsPerMap];   // pixels left of a wander/approach step

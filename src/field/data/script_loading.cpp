@@ -34,6 +34,7 @@ void load_event_page_script(int page, int event) {
   script_map = current_map;
   script_event = event;
   script_page = page;
+  script_page_loaded = 1;
   script_lines.clear();
 
   const std::wstring header = wformat(L"SCRIPT%d,%d", event, page);
