@@ -1,13 +1,6 @@
-// Stand-ins for the field's play entry points (movement, interpreter, renderer,
-// opening) until they are written.  They report their calls to stand_in_hook.
+// Stand-in for the chapter-4 opening until it is written.  It reports its calls
+// to stand_in_hook.
 #include "field/field.h"
 #include "runtime/stand_in_calls.h"
 
-void update_player_movement() { stand_in_called("update_player_movement"); }
-int check_event_trigger() {
-  stand_in_called("check_event_trigger");
-  return 0;
-}
-void update_event_movement() { stand_in_called("update_event_movement"); }
-void update_chaser() { stand_in_called("update_chaser"); }
 void play_layout_movie() { stand_in_called("play_layout_movie"); }

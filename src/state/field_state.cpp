@@ -222,6 +222,7 @@ std::int32_t skip_icon_ready = 0, skip_icon_x = 0, skip_icon_target = 0, skip_ic
 // ---- sound and music commands
 
 // ---- map, movement and character commands
+std::int32_t gfx_list_pos = 0;
 
 // ---- screen effect commands
 std::int32_t fade_colour = 0;
@@ -451,6 +452,7 @@ void reset_field_state() {
   skip_icon_ready = skip_icon_x = skip_icon_target = skip_icon_hold = 0;
   // sound and music commands
   // map, movement and character commands
+  gfx_list_pos = 0;
   // screen effect commands
   fade_colour = haze_timer = blood_spatter = 0;
   map_shade_target = map_shade_step = 0;

@@ -412,6 +412,7 @@ extern std::int32_t skip_icon_ready, skip_icon_x, skip_icon_target, skip_icon_ho
 // ---- sound and music commands
 
 // ---- map, movement and character commands
+extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
 
 // ---- screen effect commands
 extern std::int32_t fade_colour;                   // 0..7, see the renderer's colour table

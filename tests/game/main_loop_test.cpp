@@ -15,6 +15,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/field_picture.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
@@ -69,34 +70,46 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;
   title_request = 1;
-  // The field pass shows in the calls through the chaser update it makes.
-  EXPECT_EQ(frame_calls(true), (Calls{"update_chaser"}));
+  EXPECT_EQ(frame_calls(true), (Calls{}));
+  EXPECT_EQ(frame_drawn, 1);  // the field is drawn on the first frame too
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
   // map that the initialisation marked for loading.
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "title_screen",
-                                  "update_chaser"}));
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
   EXPECT_EQ(title_request, 0);
   EXPECT_EQ(map_init_state, 2);
   EXPECT_EQ(loaded_map, current_map);
 }
 
 TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
-  actions["update_player_movement"] = [] {
-    script_lines = {L"first", L"second", L"END"};
-    script_line = 0;
-    event_running = 1;
-  };
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_chaser"}));
-  EXPECT_EQ(script_line, 1);
+  // Event 1 stands right of the player with an action trigger and a loaded page.
+  constexpr int kKeyZ = 44;
+  player_x = 320;
+  player_y = 256;
+  player_facing = 1;
+  event_enabled[1] = 1;
+  event_pos[1] = EventPosition{352, 256};
+  event_states[1].trigger = kTriggerAction;
+  active_page[1] = 0;
+  trigger_scan.action_cooldown = -1;
+  script_map_lines = {L"SCRIPT1,0", L"wait:0", L"wait:0", L"END_SCRIPT"};
+  run(1);  // a press counts once the key has been seen released
+  headless::KeyAt(headless::Now(), kKeyZ, true);
+  run(1);
+  EXPECT_EQ(event_running, 1);
+  EXPECT_EQ(script_event, 1);
+  EXPECT_EQ(script_line, 1);  // the first command ran in the frame that started the page
   // While it runs the player does not move.
-  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "update_chaser"}));
+  headless::KeyAt(headless::Now(), kKeyZ, false);
+  constexpr int kKeyRight = 205;
+  headless::KeyAt(headless::Now(), kKeyRight, true);
+  run(1);
+  EXPECT_EQ(player_x, 320);
   EXPECT_EQ(script_line, 2);
   run(1);
   EXPECT_EQ(event_running, 0);
-  EXPECT_EQ(script_line, 0);
 }
 
 TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
@@ -108,8 +121,9 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
   const std::vector<Case> cases = {
       {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
       {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
-      {"menu open", 0, 1, 0, 0, {"update_chaser", "game_menu"}},
-      {"suspend load pending", 0, 0, 1, 1, {"update_event_movement", "suspend_load", "update_chaser"}},
+      {"menu open", 0, 1, 0, 0, {"game_menu"}},
+      {"suspend load pending", 0, 0, 1, 1,
+       {"suspend_load"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -132,15 +146,14 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   title_request = 1;
   suspend_load_request = 1;
   const Calls got = frame_calls();
-  const Calls expected = {"update_player_movement", "update_event_movement", "staff_roll_screen(1)",
-                          "game_over_screen", "title_screen", "suspend_load", "update_chaser"};
+  const Calls expected = {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
 
   credits_request = 1;
   calls.clear();
   run(1);
-  EXPECT_EQ(calls[2], "staff_roll_screen(0)");
+  EXPECT_EQ(calls[0], "staff_roll_screen(0)");
   credits_request = 3;  // not a request
   calls.clear();
   run(1);
@@ -514,19 +527,24 @@ TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
 }
 
 TEST_F(MainLoop, TheFieldIsDrawnAfterTheCameraMovesAndBeforeTheThunderSteps) {
+  support::load_chip_sheets(dir, 1);
+  for (int row = 0; row < kMapSide; ++row)
+    for (int col = 0; col < kMapSide; ++col) {
+      ground_layer.value[row][col] = col % 16;
+      flash_layer.value[row][col] = 200;
+    }
+  auto top_left = [] { return support::field_pixels().at(0); };
+  // The camera moves a tenth of the way to 1000 - 320 before this frame's picture.
   player_x = 1000;
-  camera_x = 0;
-  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
-  int camera_at_draw = -1, thunder_tick_at_draw = -1;
-  actions["update_chaser"] = [&] {
-    camera_at_draw = camera_x;
-    thunder_tick_at_draw = thunder_tick;
-  };
   run(1);
-  EXPECT_EQ(camera_at_draw, 68);        // a tenth of the way to 1000 - 320, this frame
-  EXPECT_EQ(thunder_tick_at_draw, 0);   // the thunder steps after the picture
-  EXPECT_EQ(thunder_tick, 1);
-  EXPECT_EQ(frame_drawn, 1);
-  EXPECT_NE(offscreen_handle, 0);
-  thunder_now = thunder_tick = thunder_step = 0;
+  EXPECT_EQ(camera_x, 68);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 2));
+  // The thunder steps after the picture: the flash it turns on in the third
+  // frame shows in the fourth picture.
+  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
+  run(3);
+  EXPECT_EQ(thunder_flash, 1);
+  EXPECT_NE(top_left(), support::chip_colour(0, 200));
+  run(1);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 200));
 }

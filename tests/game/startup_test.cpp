@@ -20,25 +20,21 @@ namespace {
 struct ProgramRun {
   int exit_code = -1;
   std::vector<std::string> calls;
-  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's field pass saw them
+  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's picture showed them
 };
 
-// Runs the program until it ends; the title screen notes the frame it runs in.
-// Frames are counted by the chaser update of the field pass.
+// Runs the program until it ends; the title screen notes the frame it runs in
+// (every frame is drawn and presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  int frame = 0;
   stand_in_hook = [&](const std::string& call) {
     run.calls.push_back(call);
-    if (call == "update_chaser") {
-      if (frame == 0) {
-        run.first_camera_x = camera_x;
-        run.first_camera_y = camera_y;
-      }
-      ++frame;
-    }
-    if (call == "title_screen" && title_frame) *title_frame = frame;
+    if (call == "title_screen" && title_frame) *title_frame = static_cast<int>(headless::PresentCount() / 2);
   };
+  headless::AtPresent(1, [&] {
+    run.first_camera_x = camera_x;
+    run.first_camera_y = camera_y;
+  });
   try {
     WinMain();
   } catch (const ProcessExit& e) {

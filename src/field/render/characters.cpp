@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "field/field.h"
+#include "field/movement/movement.h"
 #include "field/render/field_render.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"

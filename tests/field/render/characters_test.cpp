@@ -209,10 +209,13 @@ TEST_F(Characters, LayerOverrideLiftsPlayerFollowersAndChaserAboveTheUpperLayer)
   player_x = player_y = 100;
   party[0] = 1;                   // the follower stands on the player after a map change
   shown_map = 3;
-  chaser.present = 1;
+  // A chaser standing on the shown map (it keeps still while a script runs).
+  chaser.enabled = chaser.present = 1;
+  chaser.map = chaser_last_map = 3;
   chaser.graphic = 2;
   chaser.x = 300;
   chaser.y = 100;
+  event_running = 1;
   zap_target_map = 3;
   zap_stored_graphic = 1;
   zap_stored_pos[0] = 400;
