@@ -184,6 +184,7 @@ std::int32_t chaser_choice = 0;
 // ---- sound and music commands
 
 // ---- map, movement and character commands
+std::int32_t gfx_list_pos = 0;
 
 // ---- screen effect commands
 
@@ -366,6 +367,7 @@ void reset_field_state() {
   // field renderer: windows and text
   // sound and music commands
   // map, movement and character commands
+  gfx_list_pos = 0;
   // screen effect commands
   // picture, portrait and caption commands
   portrait_left_shown = 0;

@@ -327,6 +327,7 @@ extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 l
 // ---- sound and music commands
 
 // ---- map, movement and character commands
+extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
 
 // ---- screen effect commands
 
