@@ -17,6 +17,7 @@ void forget_event_page();
 void update_player_movement();
 int check_event_trigger();
 void update_event_movement();
+void update_chaser();
 void update_camera();
 void update_thunder();
 int run_event_script();

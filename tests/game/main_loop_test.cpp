@@ -17,6 +17,7 @@
 #include "state/screens_state.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
+#include "support/field_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,6 +29,10 @@ constexpr int kKeyEscape = 1;
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts from the program's start state (and so leaves nothing behind
+    // that the next one sees).
+    support::reset_game_state();
+    settings = &scoped.record();
     InitLibrary();
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
@@ -38,7 +43,10 @@ class MainLoop : public ::testing::Test {
       if (action != actions.end()) action->second();
     };
   }
-  void TearDown() override { stand_in_hook = nullptr; }
+  void TearDown() override {
+    stand_in_hook = nullptr;
+    fps_mode = 0;
+  }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -67,14 +75,15 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;
   title_request = 1;
-  EXPECT_EQ(frame_calls(true), (Calls{"draw_field", "update_thunder"}));
+  // The field pass shows in the calls through the chaser update it makes.
+  EXPECT_EQ(frame_calls(true), (Calls{"update_chaser"}));
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
   // map that the initialisation marked for loading.
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "title_screen", "draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "title_screen",
+                                  "update_chaser"}));
   EXPECT_EQ(title_request, 0);
   EXPECT_EQ(map_init_state, 2);
   EXPECT_EQ(loaded_map, current_map);
@@ -104,11 +113,10 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
     Calls expected;
   };
   const std::vector<Case> cases = {
-      {"save screen", 1, 0, 0, 0, {"update_camera", "save_load_screen(0)", "update_thunder"}},
-      {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
-      {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
-      {"suspend load pending", 0, 0, 1, 1,
-       {"update_event_movement", "update_camera", "suspend_load", "draw_field", "update_thunder"}},
+      {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
+      {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
+      {"menu open", 0, 1, 0, 0, {"update_chaser", "game_menu"}},
+      {"suspend load pending", 0, 0, 1, 1, {"update_event_movement", "suspend_load", "update_chaser"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -131,16 +139,15 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   title_request = 1;
   suspend_load_request = 1;
   const Calls got = frame_calls();
-  const Calls expected = {"update_player_movement", "update_event_movement", "update_camera",
-                          "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
-                          "draw_field", "update_thunder"};
+  const Calls expected = {"update_player_movement", "update_event_movement", "staff_roll_screen(1)",
+                          "game_over_screen", "title_screen", "suspend_load", "update_chaser"};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
 
   credits_request = 1;
   calls.clear();
   run(1);
-  EXPECT_EQ(calls[3], "staff_roll_screen(0)");
+  EXPECT_EQ(calls[2], "staff_roll_screen(0)");
   credits_request = 3;  // not a request
   calls.clear();
   run(1);
@@ -269,6 +276,7 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
     rain_on = rain_visible = 1;
     point_bgm.enabled = 1;
     haze_alpha = 40;
+    scene = 1;  // the field pass would go on moving the haze and the shade
     current_map = c.map;
     loaded_map = -2;
     title_request = 1;  // keeps the map data file out of it; served on the next frame
@@ -377,7 +385,8 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   std::vector<std::int32_t> starts;
   std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
   std::size_t frame = 0;
-  actions["update_camera"] = [&] {
+  game_menu_open = 1;
+  actions["game_menu"] = [&] {
     starts.push_back(headless::Now());
     if (frame < work.size()) headless::Advance(work[frame]);
     ++frame;
@@ -390,8 +399,9 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
 }
 
 TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
-  int frame = 0;
-  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  // With "fpsmode" on the field is drawn on every second frame, from the next one.
+  fps_mode = 1;
+  frame_parity = 1;
   std::vector<std::size_t> presents;
   for (int i = 0; i < 4; ++i) {
     const std::size_t before = headless::PresentCount();
@@ -404,7 +414,7 @@ TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
 TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
   struct Case {
     const char* name;
-    bool drawn;
+    bool drawn;  // the last frame is drawn
     bool quit;
     std::size_t presents_in_last_frame;
   };
@@ -420,14 +430,17 @@ TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
     headless::Reset();
     InitLibrary();
     frame_regulator.last_tick = ReadMillisecondClock();
-    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    // Every frame drawn, or (every second frame drawn) the fourth not.
+    fps_mode = c.drawn ? 0 : 1;
+    frame_parity = 1;
     if (c.quit) {
       headless::QuitAt(40);
     } else {
       headless::CloseRequestAt(40);
     }
     std::size_t before = 0;
-    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    game_menu_open = 1;
+    actions["game_menu"] = [&] { before = headless::PresentCount(); };
     EXPECT_EQ(run(10), 0);
     EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
     EXPECT_EQ(headless::Now(), 48);
@@ -505,4 +518,22 @@ TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   EXPECT_EQ(rain_on, 0);
   EXPECT_EQ(point_bgm.enabled, 0);
   EXPECT_EQ(darkness_mode, 0);
+}
+
+TEST_F(MainLoop, TheFieldIsDrawnAfterTheCameraMovesAndBeforeTheThunderSteps) {
+  player_x = 1000;
+  camera_x = 0;
+  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
+  int camera_at_draw = -1, thunder_tick_at_draw = -1;
+  actions["update_chaser"] = [&] {
+    camera_at_draw = camera_x;
+    thunder_tick_at_draw = thunder_tick;
+  };
+  run(1);
+  EXPECT_EQ(camera_at_draw, 68);        // a tenth of the way to 1000 - 320, this frame
+  EXPECT_EQ(thunder_tick_at_draw, 0);   // the thunder steps after the picture
+  EXPECT_EQ(thunder_tick, 1);
+  EXPECT_EQ(frame_drawn, 1);
+  EXPECT_NE(offscreen_handle, 0);
+  thunder_now = thunder_tick = thunder_step = 0;
 }

@@ -13,6 +13,7 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
+#include "support/field_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,15 +21,23 @@ namespace {
 struct ProgramRun {
   int exit_code = -1;
   std::vector<std::string> calls;
+  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's field pass saw them
 };
 
 // Runs the program until it ends; the title screen notes the frame it runs in.
+// Frames are counted by the chaser update of the field pass.
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
   int frame = 0;
   stand_in_hook = [&](const std::string& call) {
     run.calls.push_back(call);
-    if (call == "update_thunder") ++frame;
+    if (call == "update_chaser") {
+      if (frame == 0) {
+        run.first_camera_x = camera_x;
+        run.first_camera_y = camera_y;
+      }
+      ++frame;
+    }
     if (call == "title_screen" && title_frame) *title_frame = frame;
   };
   try {
@@ -90,8 +99,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(event_alpha[5], 255000);
   EXPECT_EQ(quake1_on, 10);
   EXPECT_EQ(save_cursor, 1);
-  EXPECT_EQ(camera_x, -320);
-  EXPECT_EQ(camera_y, -240);
+  // The first frame moves no camera; later ones bring it to the player.
+  EXPECT_EQ(run.first_camera_x, -320);
+  EXPECT_EQ(run.first_camera_y, -240);
+  EXPECT_EQ(camera_x, 0);
+  EXPECT_EQ(camera_y, 0);
   EXPECT_EQ(music_max_volume, 150000);
   EXPECT_EQ(voice_volume, 200000);
   EXPECT_EQ(sprite_full_turn, 65535);
@@ -131,7 +143,7 @@ TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   {
     support::TempDir dir;
     dir.write("save_data.bcx", "an archive stands in for the folder");
-    headless::Reset();
+    support::restore_start_state();
     headless::CloseRequestAt(20);
     EXPECT_EQ(run_program().exit_code, 0);
     EXPECT_FALSE(dir.exists("save_data"));
