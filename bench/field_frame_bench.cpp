@@ -17,6 +17,7 @@
 #include "state/runtime_state.h"
 #include "support/field_picture.h"
 #include "support/image_files.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,7 +37,7 @@ void load(const support::TempDir& dir, int slot, const std::string& path, int w,
 }
 
 void build_scene(const support::TempDir& dir) {
-  support::reset_game_state();
+  support::enlarge_sprite_tables();
   const std::pair<const char*, std::pair<int, int>> system[] = {
       {"message_window.png", {1024, 128}}, {"message_yazirusi.png", {32, 32}}, {"face_waku.png", {128, 128}},
       {"fog.png", {320, 127}},             {"fog_orange.png", {320, 127}},     {"dark.png", {128, 128}},
@@ -101,7 +102,11 @@ void build_scene(const support::TempDir& dir) {
   haze_mode = 1;
   load(dir, 200, "bitmap/picture.png", 320, 240, 30, Alpha::Opaque);
   frame_define(850, 200, -1, -1);
-  picture_slots[0] = PictureSlot{1, 1, 0, 255000, 255000, 0, 255000, {160, 60}, 256};
+  PictureSlots& p = picture_slots;
+  p.in_use[0] = p.state[0] = 1;    // holding for ever
+  p.alpha[0] = p.fade_in_step[0] = p.fade_out_step[0] = 255000;
+  p.pos[0] = {160, 60};
+  p.zoom[0] = 256;
 
   // The message window with a face, a speaker and three lines; the choice window.
   load(dir, 185, "face/face.png", 48, 48, 31, Alpha::Opaque);
@@ -132,7 +137,6 @@ void BM_FieldFrame(benchmark::State& state) {
     draw_field();
     benchmark::DoNotOptimize(frame_drawn);
   }
-  support::restore_start_state();
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond);
 

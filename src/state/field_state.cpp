@@ -231,13 +231,13 @@ std::int32_t map_shade_target = 0, map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
 std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_shown = 0;
-PictureSlot picture_slots[kPictureSlotCount];
+PictureSlots picture_slots;
 std::unique_ptr<Subtitle> subtitles[kSubtitleSlots];
 std::deque<FadeSubtitle> fadesub_queue;
 std::int32_t portrait_left_mirrored = 0, portrait_right_mirrored = 0, portrait_centre_mirrored = 0;
 
 // ---- party and side-episode commands
-std::int32_t party[kPartySize];
+std::int32_t party[kPartyEntries];
 std::int32_t zap_target_map = 0;
 std::int32_t zap_stored_pos[2];
 std::int32_t zap_stored_graphic = 0;
@@ -458,7 +458,7 @@ void reset_field_state() {
   portrait_left_shown = 0;
   portrait_right_shown = 0;
   portrait_centre_shown = 0;
-  zero_fill(picture_slots);
+  picture_slots = PictureSlots{};
   for (auto& caption : subtitles) caption.reset();
   fadesub_queue.clear();
   portrait_left_mirrored = portrait_right_mirrored = portrait_centre_mirrored = 0;

@@ -421,21 +421,22 @@ extern std::int32_t map_shade_target, map_shade_step;  // hundredths of the shad
 
 // ---- picture, portrait and caption commands
 extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
-// A picture shown over the field (slot k: graph slot 200 + k, frame and sprite
-// 850 + k); slot 0 doubles as the cut-in.
-struct PictureSlot {
-  std::int32_t in_use;
-  std::int32_t state;                              // 0 fading in, 1 holding, 2 fading out
-  std::int32_t timer;                              // frames in the current state
-  std::int32_t alpha;                              // 0..255000
-  std::int32_t fade_in_step;
-  std::int32_t hold_frames;                        // -1 until the accept key; 0 and others: for ever
-  std::int32_t fade_out_step;
-  ScreenPoint pos;                                 // top-left corner
-  std::int32_t zoom;                               // 256 = 1.0
-};
 inline constexpr int kPictureSlotCount = 3;
-extern PictureSlot picture_slots[kPictureSlotCount];
+// The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
+// Slot k is graph slot 200 + k, frame and sprite 850 + k.  hold_frames -1 holds
+// until the accept key, 0 and other negative values for ever.
+struct PictureSlots {
+  std::int32_t in_use[kPictureSlotCount];
+  std::int32_t state[kPictureSlotCount];         // 0 fading in, 1 holding, 2 fading out
+  std::int32_t timer[kPictureSlotCount];
+  std::int32_t alpha[kPictureSlotCount];         // 0-255000
+  std::int32_t fade_in_step[kPictureSlotCount];
+  std::int32_t hold_frames[kPictureSlotCount];
+  std::int32_t fade_out_step[kPictureSlotCount];
+  EventPosition pos[kPictureSlotCount];
+  std::int32_t zoom[kPictureSlotCount];          // 256 = 1.0
+};
+extern PictureSlots picture_slots;
 // A caption pinned at a place of the screen (slots 1 to 3; 0 unused).
 struct Subtitle {
   std::wstring text;
@@ -443,21 +444,21 @@ struct Subtitle {
 };
 inline constexpr int kSubtitleSlots = 4;
 extern std::unique_ptr<Subtitle> subtitles[kSubtitleSlots];
-// A caption that fades in, holds and fades out; only the queue's front shows.
+// A caption that fades in, holds and fades out.
 struct FadeSubtitle {
   std::wstring text;
-  std::int32_t x, y;
-  std::int32_t fade_in_step, fade_out_step;
-  std::int32_t hold_frames;
-  std::int32_t transparency;                       // 255 invisible .. 0 opaque
-  std::int32_t state;                              // 1 in, 2 hold, 3 out, 0 finished
+  std::int32_t x = 0, y = 0;
+  std::int32_t fade_in_step = 0, fade_out_step = 0;
+  std::int32_t hold_frames = 0;
+  std::int32_t transparency = 255;               // 255 invisible .. 0 opaque
+  std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
 };
-extern std::deque<FadeSubtitle> fadesub_queue;
+extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
 extern std::int32_t portrait_left_mirrored, portrait_right_mirrored, portrait_centre_mirrored;
 
 // ---- party and side-episode commands
-inline constexpr int kPartySize = 5;
-extern std::int32_t party[kPartySize];             // followers' character-list entries, 0-2 used
+inline constexpr int kPartyEntries = 5;
+extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
 extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
 extern std::int32_t zap_stored_graphic;

@@ -17,7 +17,7 @@
 #include "state/screens_state.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
-#include "support/field_picture.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -29,10 +29,7 @@ constexpr int kKeyEscape = 1;
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Each test starts from the program's start state (and so leaves nothing behind
-    // that the next one sees).
-    support::reset_game_state();
-    settings = &scoped.record();
+    support::enlarge_sprite_tables();
     InitLibrary();
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
@@ -43,10 +40,7 @@ class MainLoop : public ::testing::Test {
       if (action != actions.end()) action->second();
     };
   }
-  void TearDown() override {
-    stand_in_hook = nullptr;
-    fps_mode = 0;
-  }
+  void TearDown() override { stand_in_hook = nullptr; }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {

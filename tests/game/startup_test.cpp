@@ -13,7 +13,6 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
-#include "support/field_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -143,7 +142,7 @@ TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   {
     support::TempDir dir;
     dir.write("save_data.bcx", "an archive stands in for the folder");
-    support::restore_start_state();
+    headless::Reset();
     headless::CloseRequestAt(20);
     EXPECT_EQ(run_program().exit_code, 0);
     EXPECT_FALSE(dir.exists("save_data"));

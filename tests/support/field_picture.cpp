@@ -5,13 +5,9 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "runtime/frame_regulator.h"
 #include "runtime/sprites.h"
-#include "state/field_state.h"
 #include "state/runtime_state.h"
-#include "state/screens_state.h"
 #include "support/image_files.h"
-#include "support/sprite_picture.h"
 
 namespace support {
 
@@ -60,20 +56,6 @@ void load_chara_sheet(const TempDir& dir, int graphic, bool large) {
   load_cell_sheet(dir, "chara/c" + std::to_string(graphic) + ".png", 64 + graphic, 6, 2, large ? 24 : 16,
                   large ? 48 : 32, [graphic](int c, int r) { return chara_colour(graphic, c, r); },
                   large ? 128 : 64);
-}
-
-void restore_start_state() {
-  headless::Reset();
-  reset_runtime_state();
-  reset_field_state();
-  reset_screens_state();
-  fps_init(kTargetFps);  // the regulator's start value comes from a static initialiser
-  crt_srand(1);
-}
-
-void reset_game_state() {
-  restore_start_state();
-  enlarge_sprite_tables();
 }
 
 std::vector<std::uint32_t> field_pixels() {

@@ -34,12 +34,6 @@ void load_chip_sheets(const TempDir& dir, int parts);
 // 24 x 48 frames when large (a 144 x 128 sheet whose last 32 rows are unused).
 void load_chara_sheet(const TempDir& dir, int graphic, bool large);
 
-// Every field, runtime and screens global back at its value at program start,
-// and the headless back end fresh.
-void restore_start_state();
-// The same, then the sprite tables enlarged as start-up does.
-void reset_game_state();
-
 // The field pass's off-screen picture, 640 per row (empty before the first pass).
 std::vector<std::uint32_t> field_pixels();
 std::uint32_t field_pixel(int x, int y);

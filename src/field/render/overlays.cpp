@@ -233,47 +233,47 @@ void place_light_effects() {
 }
 
 void update_pictures() {
+  PictureSlots& p = picture_slots;
   for (int j = 0; j < kPictureSlotCount; ++j) {
-    PictureSlot& p = picture_slots[j];
     const int sprite = kFirstPictureSprite + j;
-    if (p.in_use != 1) {
+    if (p.in_use[j] != 1) {
       sprite_delete(sprite);
       continue;
     }
-    Sprite* s = fresh_sprite(sprite, kFirstPictureSprite + j, p.pos.x, p.pos.y);
-    if (s != nullptr) s->scale_x = s->scale_y = std::max(p.zoom, 0);
-    count_up(p.timer);
-    if (p.state == 0) {
-      const std::int64_t alpha = static_cast<std::int64_t>(p.fade_in_step) * p.timer;
-      p.alpha = static_cast<std::int32_t>(std::clamp<std::int64_t>(alpha, INT32_MIN, INT32_MAX));
+    Sprite* s = fresh_sprite(sprite, kFirstPictureSprite + j, p.pos[j].x, p.pos[j].y);
+    if (s != nullptr) s->scale_x = s->scale_y = std::max(p.zoom[j], 0);
+    count_up(p.timer[j]);
+    if (p.state[j] == 0) {
+      const std::int64_t alpha = static_cast<std::int64_t>(p.fade_in_step[j]) * p.timer[j];
+      p.alpha[j] = static_cast<std::int32_t>(std::clamp<std::int64_t>(alpha, INT32_MIN, INT32_MAX));
       if (alpha > kPictureOpaque || text_skipping != 0) {
-        p.alpha = kPictureOpaque;
-        p.state = 1;
-        p.timer = 0;
+        p.alpha[j] = kPictureOpaque;
+        p.state[j] = 1;
+        p.timer[j] = 0;
       }
     }
-    if (p.state == 1) {
-      if (p.hold_frames > 0) {
-        p.alpha = kPictureOpaque;
-        if (p.timer > p.hold_frames || text_skipping != 0) {
-          p.timer = 0;
-          p.state = 2;
+    if (p.state[j] == 1) {
+      if (p.hold_frames[j] > 0) {
+        p.alpha[j] = kPictureOpaque;
+        if (p.timer[j] > p.hold_frames[j] || text_skipping != 0) {
+          p.timer[j] = 0;
+          p.state[j] = 2;
         }
-      } else if (p.hold_frames == -1 && input_state.accept_pressed == 1) {
-        p.alpha = kPictureOpaque;
-        p.timer = 0;
-        p.state = 2;
+      } else if (p.hold_frames[j] == -1 && input_state.accept_pressed == 1) {
+        p.alpha[j] = kPictureOpaque;
+        p.timer[j] = 0;
+        p.state[j] = 2;
       }
     }
-    if (p.state == 2) {
-      const std::int64_t alpha = kPictureOpaque - static_cast<std::int64_t>(p.fade_out_step) * p.timer;
-      p.alpha = static_cast<std::int32_t>(std::clamp<std::int64_t>(alpha, 0, kPictureOpaque));
+    if (p.state[j] == 2) {
+      const std::int64_t alpha = kPictureOpaque - static_cast<std::int64_t>(p.fade_out_step[j]) * p.timer[j];
+      p.alpha[j] = static_cast<std::int32_t>(std::clamp<std::int64_t>(alpha, 0, kPictureOpaque));
       if (alpha < 0 || text_skipping != 0) {
-        p.alpha = 0;
-        p.in_use = 0;
+        p.alpha[j] = 0;
+        p.in_use[j] = 0;
       }
     }
-    if (s != nullptr) sprite_set_alpha(sprite, p.alpha / 1000);
+    if (s != nullptr) sprite_set_alpha(sprite, p.alpha[j] / 1000);
   }
   if (frame_drawn == 1) sprites_draw(kFirstPictureSprite, kPictureSprites, kDrawOnly);
 }

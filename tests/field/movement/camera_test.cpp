@@ -13,16 +13,14 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "support/crt_sequence.h"
-#include "support/field_picture.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+// The test listener starts every test from the program's start state.
 class Camera : public ::testing::Test {
  protected:
-  void SetUp() override { support::reset_game_state(); }
-  void TearDown() override { support::restore_start_state(); }
   static void follow(int calls) {
     for (int i = 0; i < calls; ++i) update_camera();
   }
@@ -31,7 +29,6 @@ class Camera : public ::testing::Test {
 class Thunder : public Camera {
  protected:
   void SetUp() override {
-    Camera::SetUp();
     support::OggTone tone;
     tone.frames = 44100;  // a second: still playing a few frames later
     for (int slot = 8; slot <= 10; ++slot) {
@@ -106,7 +103,7 @@ TEST_F(Camera, QuakeAmplitudesRampWithTheirRequests) {
   EXPECT_EQ(quake2_amplitude, 0);
 }
 
-TEST_F(Camera, QuakeOffsetsKeepShortOfTheAmplitudeAndTheLightOneSmoothsWithTheStrongOne) {
+TEST_F(Camera, QuakeOffsetsKeepShortOfTheAmplitude) {
   // A quarter period: the sine is 1, the wave a - 1.
   quake_phase = 150;
   quake1_on = 10;
@@ -114,8 +111,9 @@ TEST_F(Camera, QuakeOffsetsKeepShortOfTheAmplitudeAndTheLightOneSmoothsWithTheSt
   follow(1);
   EXPECT_EQ(quake1_offset, 4);           // (0 + 49) / 10
   EXPECT_EQ(camera_x, 4);
+}
 
-  support::reset_game_state();
+TEST_F(Camera, TheLightQuakeSmoothsWithTheStrongQuakesOffset) {
   quake_phase = 50;
   quake2_on = 10;
   quake2_amplitude = 20;
@@ -198,8 +196,7 @@ TEST_F(Thunder, RandomThunderStartsOnceInAbout500FramesAndNotDuringAScript) {
   EXPECT_EQ(started, expected_frame);
 
   // The same draws while a script runs start nothing.
-  support::reset_game_state();
-  random_thunder = 1;
+  thunder_now = thunder_tick = thunder_step = 0;
   event_running = 1;
   crt_srand(1234);
   for (int n = 1; n <= expected_frame; ++n) update_thunder();

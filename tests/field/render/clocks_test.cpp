@@ -95,7 +95,7 @@ TEST_F(Clocks, TimeUpRaisesNoFlagOnMap41OfTheFifthChapter) {
     int map, flag;
   };
   for (const Case& c : {Case{L"chap5", 41, 0}, Case{L"chap5", 40, 1}, Case{L"chap4", 41, 1}}) {
-    support::reset_game_state();
+    flags[kTimeUpFlag] = event_running = floor_trigger_latch = time_display_started = 0;
     chapter_name = c.chapter;
     current_map = c.map;
     time_limit_on = 1;

@@ -27,8 +27,8 @@ inline std::uint32_t glyph_colour(char c) {
 
 class FieldPassTest : public ::testing::Test {
  protected:
-  void SetUp() override { support::reset_game_state(); }
-  void TearDown() override { support::restore_start_state(); }
+  // The test listener starts every test from the program's start state.
+  void SetUp() override { support::enlarge_sprite_tables(); }
 
   // Runs the pass n times and keeps the last picture.
   void frames(int n = 1) {

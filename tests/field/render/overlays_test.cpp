@@ -238,7 +238,14 @@ TEST_F(Overlays, PicturesFadeInHoldAndFadeOut) {
   graph_load(200, L"pic.png");
   frame_define(850, 200, -1, -1);
   auto start = [](int hold) {
-    picture_slots[0] = PictureSlot{1, 0, 0, 0, 51000, hold, 85000, {100, 100}, 256};
+    PictureSlots& p = picture_slots;
+    p.in_use[0] = 1;
+    p.state[0] = p.timer[0] = p.alpha[0] = 0;
+    p.fade_in_step[0] = 51000;
+    p.hold_frames[0] = hold;
+    p.fade_out_step[0] = 85000;
+    p.pos[0] = {100, 100};
+    p.zoom[0] = 256;
   };
   auto alphas = [&](int calls) {
     std::vector<int> out;
@@ -250,28 +257,28 @@ TEST_F(Overlays, PicturesFadeInHoldAndFadeOut) {
   };
   start(3);
   EXPECT_EQ(alphas(15), (std::vector<int>{51, 102, 153, 204, 255, 255, 255, 255, 255, 255, 170, 85, 0, 0, -1}));
-  EXPECT_EQ(picture_slots[0].in_use, 0);
+  EXPECT_EQ(picture_slots.in_use[0], 0);
 
   start(-1);  // until the accept key
   alphas(11);
   frames();
-  EXPECT_EQ(picture_slots[0].state, 1);
+  EXPECT_EQ(picture_slots.state[0], 1);
   EXPECT_EQ(at(110, 110), kPicture);
   input_state.accept_pressed = 1;
   frames();
   input_state.accept_pressed = 0;
-  EXPECT_EQ(picture_slots[0].state, 2);
+  EXPECT_EQ(picture_slots.state[0], 2);
   EXPECT_EQ(alphas(3), (std::vector<int>{170, 85, 0}));
 
   start(0);  // for ever
   alphas(200);
-  EXPECT_EQ(picture_slots[0].state, 1);
-  EXPECT_EQ(picture_slots[0].in_use, 1);
+  EXPECT_EQ(picture_slots.state[0], 1);
+  EXPECT_EQ(picture_slots.in_use[0], 1);
 
   start(100);  // skipping text ends every phase at once
   text_skipping = 1;
   frames();
-  EXPECT_EQ(picture_slots[0].in_use, 0);
+  EXPECT_EQ(picture_slots.in_use[0], 0);
   EXPECT_EQ(sprite(850)->alpha, 0);
 }
 
