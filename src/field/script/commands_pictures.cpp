@@ -66,11 +66,22 @@ std::int32_t& portrait_mirrored(int side) {
   return side == 0 ? portrait_left_mirrored : side == 1 ? portrait_right_mirrored : portrait_centre_mirrored;
 }
 
-// Loads the image into picture slot k's graph slot and makes its frame the
-// whole image.
-void load_picture(int k, const std::wstring& path) {
+// Shows the image from picture slot k: its graph slot takes the image, its
+// frame the whole of it, and the slot starts fading in.
+void start_picture(int k, const std::wstring& path, EventPosition pos, std::int32_t fade_in_step,
+                   std::int32_t hold_frames, std::int32_t fade_out_step) {
   graph_load(kFirstPictureSlot + k, path.c_str());
   frame_define(kFirstPictureFrame + k, kFirstPictureSlot + k, -1, -1);
+  PictureSlots& p = picture_slots;
+  p.pos[k] = pos;
+  p.fade_in_step[k] = fade_in_step;
+  p.hold_frames[k] = hold_frames;
+  p.fade_out_step[k] = fade_out_step;
+  p.state[k] = 0;
+  p.timer[k] = 0;
+  p.alpha[k] = 0;
+  p.in_use[k] = 1;
+  p.zoom[k] = kNormalZoom;
 }
 
 // A caption's x: the argument, or the text centred on the screen when it is empty.
@@ -125,19 +136,11 @@ void command_setbmp() {
   const std::wstring path = image_path(chapter_name + L"/bitmap/", script_args[0]);
   if (!image_exists(path)) return;
   int k = 0;
-  while (k < kPictureSlotCount && picture_slots[k].in_use == 1) ++k;
+  while (k < kPictureSlotCount && picture_slots.in_use[k] == 1) ++k;
   if (k == kPictureSlotCount) k = 0;
-  load_picture(k, path);
-  PictureSlot& slot = picture_slots[k];
-  slot.pos = ScreenPoint{script_number(script_args[1]), script_number(script_args[2])};
-  slot.fade_in_step = picture_step(script_number(script_args[3]));
-  slot.hold_frames = script_number(script_args[4]);
-  slot.fade_out_step = picture_step(script_number(script_args[5]));
-  slot.state = 0;
-  slot.timer = 0;
-  slot.alpha = 0;
-  slot.in_use = 1;
-  slot.zoom = kNormalZoom;
+  start_picture(k, path, EventPosition{script_number(script_args[1]), script_number(script_args[2])},
+                picture_step(script_number(script_args[3])), script_number(script_args[4]),
+                picture_step(script_number(script_args[5])));
 }
 
 // showcutin: argument 0 fade-in frames, 1 a picture under "EVENT_GRAPHIC/".  It
@@ -145,30 +148,22 @@ void command_setbmp() {
 void command_showcutin() {
   const std::wstring path = image_path(L"EVENT_GRAPHIC/", script_args[1]);
   if (!image_exists(path)) return;
-  load_picture(kCutInSlot, path);
-  PictureSlot& slot = picture_slots[kCutInSlot];
-  slot.pos = ScreenPoint{0, 0};
-  slot.state = 0;
-  slot.timer = 0;
-  slot.alpha = 0;
-  slot.in_use = 1;
-  slot.fade_in_step = picture_step(script_number(script_args[0]));
-  slot.hold_frames = kCutInHold;
-  slot.fade_out_step = kCutInFadeOutStep;
-  slot.zoom = kNormalZoom;
+  start_picture(kCutInSlot, path, EventPosition{0, 0}, picture_step(script_number(script_args[0])), kCutInHold,
+                kCutInFadeOutStep);
 }
 
 // hidecutin: argument 0 fade-out frames.  Only a picture in slot 0 fades.
 void command_hidecutin() {
-  PictureSlot& slot = picture_slots[kCutInSlot];
-  if (slot.in_use != 1) return;
-  slot.alpha = kPictureOpaque;
-  slot.state = 2;
-  slot.timer = 0;
-  slot.fade_in_step = 1;
-  slot.hold_frames = 1;
-  slot.fade_out_step = picture_step(script_number(script_args[0]));
-  slot.zoom = kNormalZoom;
+  PictureSlots& p = picture_slots;
+  const int k = kCutInSlot;
+  if (p.in_use[k] != 1) return;
+  p.alpha[k] = kPictureOpaque;
+  p.state[k] = 2;
+  p.timer[k] = 0;
+  p.fade_in_step[k] = 1;
+  p.hold_frames[k] = 1;
+  p.fade_out_step[k] = picture_step(script_number(script_args[0]));
+  p.zoom[k] = kNormalZoom;
 }
 
 // subtitle: argument 0 the caption slot 1-3, 1 "OFF" to remove it, 2 the text,

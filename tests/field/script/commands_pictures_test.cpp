@@ -35,9 +35,22 @@ class PictureCommands : public FieldScriptTest {
 
 // A picture slot's fields in a row: in_use, state, timer, alpha, fade_in_step,
 // hold_frames, fade_out_step, x, y, zoom.
-std::vector<int> fields(const PictureSlot& p) {
-  return {p.in_use, p.state, p.timer, p.alpha, p.fade_in_step, p.hold_frames, p.fade_out_step,
-          p.pos.x, p.pos.y, p.zoom};
+std::vector<int> fields(int k) {
+  const PictureSlots& p = picture_slots;
+  return {p.in_use[k], p.state[k], p.timer[k], p.alpha[k], p.fade_in_step[k], p.hold_frames[k],
+          p.fade_out_step[k], p.pos[k].x, p.pos[k].y, p.zoom[k]};
+}
+void set_fields(int k, const std::vector<int>& v) {
+  PictureSlots& p = picture_slots;
+  p.in_use[k] = v.at(0);
+  p.state[k] = v.at(1);
+  p.timer[k] = v.at(2);
+  p.alpha[k] = v.at(3);
+  p.fade_in_step[k] = v.at(4);
+  p.hold_frames[k] = v.at(5);
+  p.fade_out_step[k] = v.at(6);
+  p.pos[k] = EventPosition{v.at(7), v.at(8)};
+  p.zoom[k] = v.at(9);
 }
 // A frame's graph slot and rectangle.
 std::vector<int> frame_fields(int frame) {
@@ -182,28 +195,28 @@ TEST_F(PictureCommands, SetbmpStartsAPictureWithItsFades) {
     graph_free(200);
     frame_at(850) = SpriteFrame{};
     run_first_line({c.line});
-    EXPECT_EQ(fields(picture_slots[0]), c.slot0);
+    EXPECT_EQ(fields(0), c.slot0);
     const bool shown = c.slot0[0] == 1;
     EXPECT_EQ(slot_width(200), shown ? 64 : 0);
     EXPECT_EQ(frame_fields(850), shown ? (std::vector<int>{200, 0, 0, 64, 64}) : (std::vector<int>(5, 0)));
-    EXPECT_EQ(picture_slots[1].in_use, 0);
+    EXPECT_EQ(picture_slots.in_use[1], 0);
   }
 }
 
 TEST_F(PictureCommands, SetbmpTakesTheFirstFreeSlotAndSlot0WhenAllAreShowing) {
-  picture_slots[0].in_use = 1;
-  picture_slots[2].in_use = 1;
+  picture_slots.in_use[0] = 1;
+  picture_slots.in_use[2] = 1;
   run_first_line({L"setbmp:other.png,1,2,0,0,0"});
-  EXPECT_EQ(fields(picture_slots[1]), (std::vector<int>{1, 0, 0, 0, 255000, 0, 255000, 1, 2, 256}));
+  EXPECT_EQ(fields(1), (std::vector<int>{1, 0, 0, 0, 255000, 0, 255000, 1, 2, 256}));
   EXPECT_EQ(frame_fields(851), (std::vector<int>{201, 0, 0, 32, 16}));
 
   reset_field_state();
   page({L"setbmp:pic.png,0,0,0,0,0", L"setbmp:pic.png,1,0,0,0,0", L"setbmp:pic.png,2,0,0,0,0",
         L"setbmp:other.png,3,0,0,0,0", L"next"});
   for (int i = 0; i < 4; ++i) support::script_frame();
-  EXPECT_EQ(picture_slots[0].pos.x, 3);
-  EXPECT_EQ(picture_slots[1].pos.x, 1);
-  EXPECT_EQ(picture_slots[2].pos.x, 2);
+  EXPECT_EQ(picture_slots.pos[0].x, 3);
+  EXPECT_EQ(picture_slots.pos[1].x, 1);
+  EXPECT_EQ(picture_slots.pos[2].x, 2);
   EXPECT_EQ(frame_fields(850), (std::vector<int>{200, 0, 0, 32, 16}));
 }
 
@@ -224,49 +237,49 @@ TEST_F(PictureCommands, APictureFadesInHoldsAndFadesOut) {
   EXPECT_TRUE(near_colour(seen[10], scaled_colour(kPicture, 63), 1));
   EXPECT_EQ(seen[11], kBlack);
   EXPECT_EQ(seen[12], kBlack);
-  EXPECT_EQ(picture_slots[0].in_use, 0);
+  EXPECT_EQ(picture_slots.in_use[0], 0);
 }
 
 TEST_F(PictureCommands, APictureHeldUntilTheActionKeyFadesOutAfterIt) {
   page({L"setbmp:pic.png,0,0,0,-1,1", L"next"});
   field_frames(30);
   EXPECT_EQ(at(5, 5), kPicture);
-  EXPECT_EQ(picture_slots[0].state, 1);
+  EXPECT_EQ(picture_slots.state[0], 1);
   field_frame(support::Keys{.accept = true});
-  EXPECT_EQ(picture_slots[0].state, 2);
+  EXPECT_EQ(picture_slots.state[0], 2);
   field_frames(2);
-  EXPECT_EQ(picture_slots[0].in_use, 0);
+  EXPECT_EQ(picture_slots.in_use[0], 0);
   EXPECT_EQ(at(5, 5), kBlack);
 }
 
 struct CutInCase {
   const char* what;
   std::wstring line;
-  PictureSlot before;
+  std::vector<int> before;  // fields() of slot 0
   std::vector<int> after;  // fields() of slot 0
 };
 
 TEST_F(PictureCommands, CutInsShowInSlot0AndFadeOutWhenHidden) {
-  const PictureSlot none{};
-  const PictureSlot shown{1, 1, 5, 255000, 25500, -2, 10000, {0, 0}, 512};
+  const std::vector<int> none(10, 0);
+  const std::vector<int> shown{1, 1, 5, 255000, 25500, -2, 10000, 0, 0, 512};
   const std::vector<CutInCase> cases = {
       {"shown at once", L"showcutin:0,cut.png", none, {1, 0, 0, 0, 255000, -2, 10000, 0, 0, 256}},
       {"fading in over 10 frames", L"イベント画像表示:10,cut.bmp", none, {1, 0, 0, 0, 25500, -2, 10000, 0, 0, 256}},
       {"negative frames: no fade", L"showcutin:-3,cut.png", none, {1, 0, 0, 0, 255000, -2, 10000, 0, 0, 256}},
       {"over 255000 frames: step 1", L"showcutin:999999,cut.png", none, {1, 0, 0, 0, 1, -2, 10000, 0, 0, 256}},
-      {"a missing picture changes nothing", L"showcutin:10,lost.png", none, fields(none)},
-      {"a name leaving the folder changes nothing", L"showcutin:10,../EVENT_GRAPHIC/cut.png", none, fields(none)},
+      {"a missing picture changes nothing", L"showcutin:10,lost.png", none, none},
+      {"a name leaving the folder changes nothing", L"showcutin:10,../EVENT_GRAPHIC/cut.png", none, none},
       {"hidden over 20 frames", L"hidecutin:20", shown, {1, 2, 0, 255000, 1, 1, 12750, 0, 0, 256}},
       {"hidden at once", L"イベント画像非表示:0", shown, {1, 2, 0, 255000, 1, 1, 255000, 0, 0, 256}},
       {"negative frames hide it at once", L"hidecutin:-1", shown, {1, 2, 0, 255000, 1, 1, 255000, 0, 0, 256}},
-      {"nothing to hide", L"hidecutin:20", none, fields(none)},
+      {"nothing to hide", L"hidecutin:20", none, none},
   };
   for (const CutInCase& c : cases) {
     SCOPED_TRACE(c.what);
     reset_field_state();
-    picture_slots[0] = c.before;
+    set_fields(0, c.before);
     run_first_line({c.line});
-    EXPECT_EQ(fields(picture_slots[0]), c.after);
+    EXPECT_EQ(fields(0), c.after);
   }
 }
 
@@ -280,7 +293,7 @@ TEST_F(PictureCommands, ACutInCoversTheScreenUntilHidden) {
   EXPECT_TRUE(near_colour(at(10, 10), scaled_colour(kCutIn, 127), 1));
   field_frames(2);
   EXPECT_EQ(at(10, 10), kBlack);
-  EXPECT_EQ(picture_slots[0].in_use, 0);
+  EXPECT_EQ(picture_slots.in_use[0], 0);
 }
 
 struct SubtitleCase {

@@ -21,10 +21,6 @@ class FieldScriptTest : public ScriptTest {
     ScriptTest::SetUp();
     support::enlarge_sprite_tables();
   }
-  void TearDown() override {
-    ScriptTest::TearDown();
-    support::restore_start_state();
-  }
 
   // Writes a PNG of one colour under the working folder.
   void image(const std::string& name, int w, int h, std::uint32_t colour) const {
