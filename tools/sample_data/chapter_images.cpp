@@ -459,15 +459,17 @@ Picture ghost_cut_in() {
       set_pixel(p, x, y, mix(rgb(40, 20, 36), rgb(8, 6, 10), std::min(v, 1.0)));
     }
   radial_glow(p, 320, 230, 260, argb(150, 170, 190, 230), 1.4);
+  // Long black hair around the face, strands hanging over the forehead.
+  fill_ellipse(p, 320, 270, 200, 250, rgb(16, 12, 18));
   fill_ellipse(p, 320, 250, 150, 190, rgb(206, 214, 232));
+  for (int k = 0; k < 9; ++k)
+    draw_line(p, 200 + 30 * k, 70, 190 + 32 * k + (k % 2) * 10, 150 + (k % 3) * 25, 7, rgb(16, 12, 18));
   for (int side : {-1, 1}) {
     fill_ellipse(p, 320 + side * 62, 214, 40, 54, rgb(12, 8, 14));
     fill_ellipse(p, 320 + side * 62, 222, 8, 8, rgb(200, 30, 40));
     draw_line(p, 320 + side * 62, 268, 320 + side * 70, 360, 5, argb(200, 150, 10, 20));
   }
   fill_ellipse(p, 320, 350, 34, 50, rgb(20, 8, 14));
-  for (int k = 0; k < 40; ++k)
-    draw_line(p, 170 + 7.5 * k, 60 + (k % 3) * 12, 160 + 8 * k, 20, 3, argb(180, 20, 14, 24));
   add_grain(p, 0, 0, 640, 480, 6, 71);
   return p;
 }

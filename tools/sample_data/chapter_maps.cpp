@@ -115,11 +115,13 @@ std::string script_file(const MapPlan& m, const std::wstring& title) {
 MapPlan courtyard() {
   MapPlan m;
   m.settings[5] = 1;  // the chaser never comes here
-  fill(m.ground, 0, 0, 19, 0, kWallTop);
-  fill(m.ground, 0, 1, 19, 2, kWallFace);
-  for (int x : {3, 6, 13, 16}) put(m.ground, x, 1, kWindowWall);
+  // The garden runs on beyond its hedges as far as the view can reach.
+  fill(m.ground, 0, 0, 39, 29, kHedge);
+  fill(m.ground, 0, 0, 39, 0, kWallTop);
+  fill(m.ground, 0, 1, 39, 2, kWallFace);
+  for (int x : {3, 6, 13, 16, 23, 26, 29, 33, 36}) put(m.ground, x, 1, kWindowWall);
   put(m.ground, 10, 2, kDoor);
-  fill(m.ground, 0, 3, 19, 14, kHedge);
+  for (int x = 21; x < 40; x += 4) tree(m, x, 6 + (x % 3) * 4);
   fill(m.ground, 1, 3, 18, 13, kGrass);
   fill(m.ground, 10, 3, 10, 13, kPath);
   fill(m.ground, 9, 3, 11, 4, kPath);
@@ -138,7 +140,7 @@ MapPlan courtyard() {
                                    L"bgm:MOTH-PC-HALL.ogg,ON,,ON,120,80",
                                    L"ambientse:rain.ogg,ON,ON,60",
                                    L"rain:ON",
-                                   L"fadesub:The old house on the hill,30,120,30,,",
+                                   L"fadesub:The old house on the hill,30,120,30,,40",
                                    L"oldtext:The rain would not stop that night.,"
                                    L"Somewhere in the old house a light was burning.,",
                                    L"thunder",
@@ -215,7 +217,7 @@ MapPlan hall() {
                       {{.trigger = kAutoRun,
                         .script = {L"ambientse:rain.ogg,OFF", L"bgmvol:,60,60",
                                    L"bgmpoint:MOTH-PC-MUSICBOX.ogg,3,5,ON", L"maplight:60,60",
-                                   L"fadesub:The hall,20,90,20,,",
+                                   L"fadesub:The hall,20,90,20,,40",
                                    L"showtext:Ren,Mina? Are you in here?,The house is so quiet...,",
                                    L"flag:3,ON"}},
                        {.cond_flag = 3, .script = {}}}});
@@ -332,6 +334,7 @@ MapPlan cellar() {
                       {{.trigger = kAutoRun,
                         .script = {L"bgm:,OFF,,ON,60",
                                    L"ambientse:,OFF",
+                                   L"setdark:1000,ON",
                                    L"wait:40",
                                    L"showcutin:8,ghost.png",
                                    L"se:scream.wav,ON,OFF",

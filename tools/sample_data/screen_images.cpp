@@ -300,8 +300,8 @@ Picture wave_band(int w, int h, int waves, std::uint32_t colour) {
 // A light effect, 64x64, drawn additively at twice its size.
 Picture light_effect(std::uint32_t glow, std::uint32_t core, bool face) {
   Picture p = blank_picture(64, 64);
-  radial_glow(p, 32, 34, 32, glow, 1.4);
-  radial_glow(p, 32, 36, 14, core, 1.0);
+  radial_glow(p, 32, 34, 24, with_alpha(glow, (glow >> 24) / 2), 2.0);
+  radial_glow(p, 32, 36, 9, with_alpha(core, (core >> 24) * 2 / 3), 1.5);
   if (face) {
     fill_ellipse(p, 26, 30, 3, 4, argb(200, 10, 20, 40));
     fill_ellipse(p, 38, 30, 3, 4, argb(200, 10, 20, 40));
