@@ -12,6 +12,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/debug_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,6 +44,7 @@ ProgramRun run_program(int* title_frame = nullptr) {
 
 TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   support::TempDir dir;
+  support::DebugCapture debug;
   headless::CloseRequestAt(200);
   int title_frame = -1;
   const ProgramRun run = run_program(&title_frame);
@@ -70,8 +72,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
 
   // The title request raised at start-up is served on the second frame.
   EXPECT_EQ(title_frame, 1);
-  ASSERT_GE(run.calls.size(), 1u);
-  EXPECT_EQ(run.calls[0], "load_chk_page");
+  // The viewed-page marks are looked for before the first frame (no chapter yet,
+  // no file).
+  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/_chk_page.dat\""),
+            std::wstring::npos)
+      << debug.text();
   // Frames at 16 ms until the close at 200 ms.
   EXPECT_GE(headless::Now(), 200);
   EXPECT_LE(headless::Now(), 216);
