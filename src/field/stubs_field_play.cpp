@@ -12,4 +12,3 @@ void update_event_movement() { stand_in_called("update_event_movement"); }
 void update_camera() { stand_in_called("update_camera"); }
 void update_thunder() { stand_in_called("update_thunder"); }
 void draw_field() { stand_in_called("draw_field"); }
-void play_layout_movie() { stand_in_called("play_layout_movie"); }

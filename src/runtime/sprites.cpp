@@ -118,6 +118,8 @@ std::unique_ptr<Sprite>& sprite_slot_at(int index) {
   return sprites[index];
 }
 
+Sprite* sprite_get(int sprite) { return live_sprite(sprite); }
+
 int frame_define(int frame, int slot, int width, int height) {
   if (!frame_index_ok(frame) || !graph_index_ok(slot)) return kResultRejected;
   const GraphSlot& g = graph_slots[slot];

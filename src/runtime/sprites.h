@@ -42,6 +42,8 @@ int graph_count();
 GraphSlot& graph_slot_at(int index);
 SpriteFrame& frame_at(int index);
 std::unique_ptr<Sprite>& sprite_slot_at(int index);
+// The live sprite at an index, or null (none there, or outside the table).
+Sprite* sprite_get(int sprite);
 
 int frame_define(int frame, int slot, int width, int height);
 

@@ -26,3 +26,8 @@ bool configuration_menu(bool title_music_switched);
 // A full recount of the progress reported to the store.
 void update_achievements();
 void unlock_achievement(int index);
+
+// ---- victims screen
+// The "Victims" browser over the victims list, with its own frame loop; returns
+// when the player leaves with the cancel key, after writing the progress file.
+void victims_screen();

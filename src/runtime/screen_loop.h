@@ -1,0 +1,15 @@
+// The steps that every frame loop of the program shares: the off-screen picture
+// at the start of a frame, and the present, store callbacks, close checks and
+// pacing at its end.
+#pragma once
+
+// Makes the 640x480 off-screen picture when there is none yet, selects it as the
+// draw target and clears it to the colour.
+void offscreen_begin(int red, int green, int blue);
+// Presents the off-screen picture, runs the store callbacks and ends the process
+// at once when the window was closed.
+void present_and_check_close();
+// present_and_check_close, then the frame's pacing (fps_wait).
+void screen_frame_end();
+// Covers the whole 640x480 picture with a colour at an alpha (held to 0..255).
+void cover_screen(int red, int green, int blue, int alpha);
