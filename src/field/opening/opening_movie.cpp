@@ -36,11 +36,17 @@ void read_words(FileHandle file, std::int32_t* words, std::size_t count) {
 
 int layer_count() { return std::clamp(ray_layer_count, 0, kRayMaxLayers); }
 
-// The last key of a layer, kept where the segment search (which looks one row
-// further) stays within the rows the file gave.
+// The last key of a layer, within the key rows the file gave (4 per layer).
 int last_key(int layer) {
-  const int highest = std::max(kKeyRowsPerLayer * layer_count() - 2, 0);
-  return std::clamp(ray_last_key[layer], 0, highest);
+  const int rows = kKeyRowsPerLayer * layer_count();
+  return std::clamp(ray_last_key[layer], 0, std::max(rows - 1, 0));
+}
+
+// The last key the segment search starts from: it also looks at the row after
+// it, which must be one the file gave.
+int last_segment_start(int layer) {
+  const int rows = kKeyRowsPerLayer * layer_count();
+  return std::min(last_key(layer), std::max(rows - 2, 0));
 }
 
 std::int32_t to_i32(std::int64_t v) {
@@ -58,8 +64,11 @@ void read_opening_ray() {
   const FileHandle file = file_open(kOpeningRayFile, 0);
   if (file != 0) {
     unsigned char header[12];
-    const int count = file_read(header, sizeof header, file) == static_cast<int>(sizeof header) ? read_i32(header) : -1;
-    if (count < 0 || count > kRayMaxLayers) {
+    const bool whole_header = file_read(header, sizeof header, file) == static_cast<int>(sizeof header);
+    const std::int32_t count = whole_header ? read_i32(header) : 0;
+    if (!whole_header) {
+      debug_log(L"read_opening_ray(): the file ends inside its header");
+    } else if (count < 0 || count > kRayMaxLayers) {
       debug_log(wformat(L"read_opening_ray(): layer count %d is not 0 to 256", count));
     } else {
       ray_layer_count = count;
@@ -100,7 +109,8 @@ std::int64_t layout_clock() {
 
 void ray_layer_values(int layer, std::int32_t t, std::int32_t (&values)[kRayValueCount]) {
   const int last = last_key(layer);
-  for (int i = 0; i <= last; ++i) {
+  const int search_end = last_segment_start(layer);
+  for (int i = 0; i <= search_end; ++i) {
     if (ray_key_times[i][layer] <= t && t <= ray_key_times[i + 1][layer]) {
       ray_key_a = i;
       ray_key_b = i + 1;
