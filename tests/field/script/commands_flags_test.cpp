@@ -1,6 +1,7 @@
 // The flag, item and HP commands, run from script files through whole frames.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "state/field_state.h"
 #include "state/screens_state.h"
 #include "support/ogg_writer.h"
+#include "support/progress_builders.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ class FlagCommands : public support::ScriptPageTest {
  protected:
   void SetUp() override {
     ScriptPageTest::SetUp();
+    dir.write("save_data/.keep", "");
     // Rows 0 and 1 share flag 40, row 2 is flag 41, row 3 (flag 42) has an empty
     // name, and row 10 (flag 43) lies past the end of the short name list.
     item_table[0].flag = 40;
@@ -227,13 +230,18 @@ TEST_F(FlagCommands, NameTagsAreRecordedAndQueuedOnceAndWrittenEveryTime) {
     for (auto& t : name_tags) t = 0;
     nametag_notice_queue.clear();
     for (const auto& [n, v] : c.tags_before) name_tags[n] = v;
+    std::remove((dir.path() + "/save_data/game_data.dat").c_str());
     run_lines(c.lines);
     std::map<int, int> tags;
     for (int n = 0; n < kNameTagCount; ++n)
       if (name_tags[n] != 0) tags[n] = name_tags[n];
     EXPECT_EQ(tags, c.tags_after);
     EXPECT_EQ(std::vector<int>(nametag_notice_queue.begin(), nametag_notice_queue.end()), c.queued);
-    EXPECT_EQ(count_calls("save_game"), c.writes);
+    // The progress file holds the tags whenever a command wrote it.
+    const std::string file = dir.read("save_data/game_data.dat");
+    ASSERT_EQ(!file.empty(), c.writes > 0);
+    for (int n = 0; n < kNameTagCount && !file.empty(); ++n)
+      EXPECT_EQ(support::get_i32(file, support::GameDataBuilder::kNameTagsAt + 4 * n), name_tags[n]) << n;
   }
 }
 

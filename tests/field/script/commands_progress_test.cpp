@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <utility>
@@ -10,9 +11,12 @@
 
 #include "field/script/script_page_fixture.h"
 #include "platform/headless.h"
+#include "runtime/progress_files.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/ending_screens.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
@@ -23,7 +27,35 @@ constexpr int kKeyZ = 44;
 // The read-page mark of the test page: map 0, event 1, page 0.
 constexpr int kTestPageMark = 0 * 640 + 1 * 10 + 0;
 
-class ProgressCommands : public support::ScriptPageTest {};
+class ProgressCommands : public support::ScriptPageTest {
+ protected:
+  void SetUp() override {
+    ScriptPageTest::SetUp();
+    support::write_ending_screen_images(dir);
+    support::enlarge_sprite_tables();
+    dir.write("save_data/.keep", "");
+  }
+  // Runs one frame.  An ending screen that it opens is ended at its first
+  // picture (they run for many seconds) and named by the images it loaded; ""
+  // when none opened.
+  std::string frame_ending_screen() {
+    support::close_at_next_picture();
+    std::string screen;
+    try {
+      frames(1);
+    } catch (const ProcessExit&) {
+      screen = support::ending_screen_in_slots();
+    }
+    support::restart_platform();
+    return screen;
+  }
+  // The progress files written since the last call.
+  bool written(const std::string& path) {
+    const bool there = dir.exists(path);
+    std::remove((dir.path() + "/" + path).c_str());
+    return there;
+  }
+};
 using Screens = std::vector<std::pair<std::string, int>>;  // screen and frame
 
 std::vector<int> recorded_endings() {
@@ -50,7 +82,8 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
       {L"chap1", L"credits:1", 16, {1}, 17, 1, "staff_roll_screen(1)", 1},
       {L"extra003", L"badend:2", 0, {72}, 2, 2, "game_over_screen", 1},
       {L"extrapreview", L"バッドエンド:9", 0, {89}, 256, 9, "game_over_screen", 1},
-      {L"title", L"credits:4", 0, {4}, 8, 4, "staff_roll_screen(1)", 1},  // any other folder: row 0
+      // Any other folder: row 0; the staff roll's two backgrounds are the same there.
+      {L"title", L"credits:4", 0, {4}, 8, 4, "staff_roll_screen(0|1)", 1},
       {L"chap5", L"titlescreen:ON", 6, {40}, 6, 0, "title_screen", 1},
       {L"chap5", L"タイトルへ:on", 6, {40}, 6, 0, "title_screen", 1},
       {L"chap5", L"titlescreen:OFF", 6, {}, 6, 5, "title_screen", 0},
@@ -74,15 +107,23 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     message_window_open = 1;
     message_window_y = 123;
     start_page({c.line, kFiller});
-    frames(1);
+    written("save_data/game_data.dat");
+    const std::wstring chk = chk_page_path();
+    written(std::string(chk.begin(), chk.end()));
+    const std::string ending_screen = frame_ending_screen();
     EXPECT_EQ(recorded_endings(), c.endings_after);
     EXPECT_EQ(endings_mask, c.mask_after);
     EXPECT_EQ(ending_number, c.ending_after);
-    EXPECT_EQ(calls_among({"staff_roll_screen(0)", "staff_roll_screen(1)", "game_over_screen", "title_screen"}),
-              (Screens{{c.screen, 1}}));
-    EXPECT_EQ(count_calls("save_game"), c.writes);
+    if (c.screen == "title_screen") {
+      EXPECT_EQ(ending_screen, "");
+      EXPECT_EQ(calls_among({"title_screen"}), (Screens{{"title_screen", 1}}));
+    } else {
+      EXPECT_EQ(ending_screen, c.screen);
+      EXPECT_EQ(calls_among({"title_screen"}), Screens{});
+    }
+    EXPECT_EQ(written("save_data/game_data.dat"), c.writes == 1);
+    EXPECT_TRUE(written(std::string(chk.begin(), chk.end())));
     // The page counts as read at once, and the message window is put away.
-    EXPECT_EQ(count_calls("save_chk_page"), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
     EXPECT_EQ(message_window_y, 480);
@@ -93,10 +134,12 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
 
 TEST_F(ProgressCommands, ScreenRequestsOfOnePageReachTheMainLoopInOrder) {
   start_page({L"credits:0", L"badend:2", L"titlescreen:OFF", L"credits:1", kFiller});
+  std::vector<std::string> ending_screens;
+  for (int i = 0; i < 4; ++i) ending_screens.push_back(frame_ending_screen());
   run_page();
-  EXPECT_EQ(calls_among({"staff_roll_screen(0)", "staff_roll_screen(1)", "game_over_screen", "title_screen"}),
-            (Screens{{"staff_roll_screen(0)", 1}, {"game_over_screen", 2}, {"title_screen", 3},
-                     {"staff_roll_screen(1)", 4}}));
+  EXPECT_EQ(ending_screens,
+            (std::vector<std::string>{"staff_roll_screen(0)", "game_over_screen", "", "staff_roll_screen(1)"}));
+  EXPECT_EQ(calls_among({"title_screen"}), (Screens{{"title_screen", 3}}));
 }
 
 TEST_F(ProgressCommands, WaitHoldsTheScriptAndClosesTheWindowUnlessOpen) {

@@ -1,6 +1,6 @@
 // A fixture that runs one event page of a real script file through whole frames
-// of the main loop on the headless back end.  The screens and the field's other
-// entry points are stand-ins; their calls are recorded with the frame they came in.
+// of the main loop on the headless back end.  The entry points still standing in
+// record their calls with the frame they came in.
 #pragma once
 
 #include <gtest/gtest.h>
