@@ -206,6 +206,25 @@ int sprites_delete8(int start) {
   return 0;
 }
 
+void sprites_delete_all() {
+  for (int n = 1; n < static_cast<int>(sprites.size()); ++n) sprites[n].reset();
+}
+
+int frame_cut(int frame, int slot, int x, int y, int width, int height) {
+  pen_x = x;
+  pen_y = y;
+  return frame_define(frame, slot, width, height);
+}
+
+Sprite* sprite_place(int sprite, int frame, int flags, int x, int y) {
+  if (sprite_create(sprite, frame) != 0) return nullptr;
+  Sprite* s = sprites[sprite].get();
+  s->flags = flags;
+  s->x = x;
+  s->y = y;
+  return s;
+}
+
 void sprites_draw(int first, int count, int mode) {
   const int size = static_cast<int>(sprites.size());
   if (first == 0) first = 1;

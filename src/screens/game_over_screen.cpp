@@ -42,10 +42,6 @@ struct Showing {
   bool sound_played = false;
 };
 
-void free_all_sprites() {
-  for (int n = 1; n < kSpriteCount; ++n) sprite_delete(n);
-}
-
 void plate_steady() {
   sprite_set_scale(kPlate, kSteadyScale, kSteadyScale);
   sprite_set_pos(kPlate, kCentreX, kCentreY);
@@ -53,32 +49,22 @@ void plate_steady() {
 
 int random_below(int n) { return n >= 2 ? crt_rand() % n : 0; }
 
-void make_centred(int sprite, int frame, int flags, int x, int y) {
-  if (sprite_create(sprite, frame) != 0) return;
-  Sprite* s = sprite_get(sprite);
-  s->flags = flags;
-  s->x = x;
-  s->y = y;
-}
-
 void set_up() {
-  free_all_sprites();
+  sprites_delete_all();
   sound_stop(kSoundAmbience);
 
   graph_load(kBackSlot, L"system_graphic/end_back.png");
   wave_rows_setup(kBackSlot);
 
-  pen_x = 0;
-  pen_y = 0;
   graph_load(kPlateSlot, L"system_graphic/badend.png");
-  frame_define(kPlate, kPlateSlot, 512, 128);
+  frame_cut(kPlate, kPlateSlot, 0, 0, 512, 128);
   // An ending without a hand of its own leaves the slot empty: no hand is drawn.
   const int hand = game_over_hand_number(ending_number);
   graph_free(kHandSlot);
   if (hand >= 0) graph_load(kHandSlot, wformat(L"system_graphic/hand%d.png", hand).c_str());
-  frame_define(kHand, kHandSlot, 256, 256);
+  frame_cut(kHand, kHandSlot, 0, 0, 256, 256);
   graph_load(kBloodSlot, L"system_graphic/save_blood2.png");
-  frame_define(kBlood, kBloodSlot, 32, 32);
+  frame_cut(kBlood, kBloodSlot, 0, 0, 32, 32);
 
   sound_load(L"BGM/MOTH-PC-GAMEOVER.ogg", kSoundMusic);
   sound_play(kSoundMusic, 1);
@@ -100,9 +86,9 @@ void hand_and_blood(Showing& g) {
   }
   const bool mirrored = ending_number >= 5;
   if (game_over_hand_number(ending_number) >= 0) {
-    make_centred(kHand, kHand, mirrored ? kSpriteCentred | kSpriteMirror : kSpriteCentred, kHandX,
-                 kCentreY + g.hand_frames / 10);
-    if (Sprite* s = sprite_get(kHand)) s->blend = kSpriteBlendAdd;
+    Sprite* s = sprite_place(kHand, kHand, mirrored ? kSpriteCentred | kSpriteMirror : kSpriteCentred, kHandX,
+                             kCentreY + g.hand_frames / 10);
+    if (s != nullptr) s->blend = kSpriteBlendAdd;
   }
   ++g.hand_frames;
   game_over_hand_scale += kHandScaleStep;
@@ -114,8 +100,7 @@ void hand_and_blood(Showing& g) {
     const int x = crt_rand() % 640;
     const int y = crt_rand() % 480;
     const int scale = crt_rand() % 320 + 256;
-    make_centred(sprite, kBlood, kSpriteCentred, x, y);
-    if (Sprite* s = sprite_get(sprite)) s->blend = kSpriteBlendAdd;
+    if (Sprite* s = sprite_place(sprite, kBlood, kSpriteCentred, x, y)) s->blend = kSpriteBlendAdd;
     sprite_set_scale(sprite, scale, scale);
     ++g.prints;
   }
@@ -160,7 +145,7 @@ bool step(Showing& g) {
       if (g.cover < 0) {
         g.cover = 0;
         g.state = kTremble;
-        make_centred(kPlate, kPlate, kSpriteCentred, kCentreX, kCentreY);
+        sprite_place(kPlate, kPlate, kSpriteCentred, kCentreX, kCentreY);
       }
       break;
     case kTremble:
@@ -208,6 +193,6 @@ void game_over_screen() {
     }
     screen_frame_end();
   }
-  free_all_sprites();
+  sprites_delete_all();
   title_request = 1;
 }

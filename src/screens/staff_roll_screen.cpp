@@ -113,24 +113,6 @@ struct Roll {
   int splash_state = kSplashNone;
 };
 
-void free_all_sprites() {
-  for (int n = 1; n < kSpriteCount; ++n) sprite_delete(n);
-}
-
-void define_frame(int frame, int slot, int x, int y, int width, int height) {
-  pen_x = x;
-  pen_y = y;
-  frame_define(frame, slot, width, height);
-}
-
-void make_centred(int sprite, int frame, int x, int y) {
-  if (sprite_create(sprite, frame) != 0) return;
-  Sprite* s = sprite_get(sprite);
-  s->flags = kSpriteCentred;
-  s->x = x;
-  s->y = y;
-}
-
 int random_below(int n) { return n >= 2 ? crt_rand() % n : 0; }
 
 void tremble(int counter, int factor) {
@@ -154,38 +136,38 @@ void load_images(Roll& r, int mode) {
 
   graph_load(kStaffSlot, images.staff);
   staff_strip_count = images.strips;
-  define_frame(kStrip, kStaffSlot, 0, 0, kStripWidth, 108);
-  define_frame(kStrip + 1, kStaffSlot, 0, 108, kStripWidth, 54);
+  frame_cut(kStrip, kStaffSlot, 0, 0, kStripWidth, 108);
+  frame_cut(kStrip + 1, kStaffSlot, 0, 108, kStripWidth, 54);
   for (int f = kStrip + 2; f <= kStrip - 1 + staff_strip_count; ++f)
-    define_frame(f, kStaffSlot, 0, 160 + 96 * (f - kStrip - 2), kStripWidth, 96);
-  define_frame(kStrip + staff_strip_count, kStaffSlot, 0, 864, kStripWidth, 160);
+    frame_cut(f, kStaffSlot, 0, 160 + 96 * (f - kStrip - 2), kStripWidth, 96);
+  frame_cut(kStrip + staff_strip_count, kStaffSlot, 0, 864, kStripWidth, 160);
 
   if (images.cast != nullptr) {
     graph_load(kCastSlot, images.cast);
     for (int i = 0; i < images.cast_rows; ++i)
-      define_frame(kFirstCastRow + i, kCastSlot, 0, i * images.cast_row_height, kStripWidth,
+      frame_cut(kFirstCastRow + i, kCastSlot, 0, i * images.cast_row_height, kStripWidth,
                    images.cast_row_height);
     r.rows = images.cast_rows;
   }
   if (images.cast_more != nullptr) {
     graph_load(kCastMoreSlot, images.cast_more);
     for (int i = 0; i < images.cast_more_rows; ++i)
-      define_frame(kFirstCastRow + r.rows + i, kCastMoreSlot, 0, i * images.cast_more_row_height, kStripWidth,
+      frame_cut(kFirstCastRow + r.rows + i, kCastMoreSlot, 0, i * images.cast_more_row_height, kStripWidth,
                    images.cast_more_row_height);
     r.rows += images.cast_more_rows;
   }
   if (images.cast_end != nullptr) {
     graph_load(kCastEndSlot, images.cast_end);
-    define_frame(kFirstCastRow + r.rows, kCastEndSlot, 0, 0, -1, -1);
+    frame_cut(kFirstCastRow + r.rows, kCastEndSlot, 0, 0, -1, -1);
     r.cast_end = true;
   }
   r.publisher = staff_roll_shows_publisher(chapter_name, ending_number);
   if (r.publisher) {
     graph_load(kPublisherSlot, kPublisher);
-    define_frame(kFirstCastRow + 1 + r.rows, kPublisherSlot, 0, 0, -1, -1);
+    frame_cut(kFirstCastRow + 1 + r.rows, kPublisherSlot, 0, 0, -1, -1);
   }
-  define_frame(kSplashFrame, kBloodSlot, 0, 0, 128, 128);
-  define_frame(kDropFrame, kDropSlot, 0, 0, 32, 32);
+  frame_cut(kSplashFrame, kBloodSlot, 0, 0, 128, 128);
+  frame_cut(kDropFrame, kDropSlot, 0, 0, 32, 32);
 }
 
 // Places the cast rows (and what follows them) below staff_scroll; returns the
@@ -208,9 +190,9 @@ int place_roll(const Roll& r) {
 
 void start_roll(const Roll& r) {
   staff_scroll = kRollStart;
-  for (int k = 0; k < r.rows; ++k) make_centred(kFirstCastRow + k, kFirstCastRow + k, kCentreX, 0);
-  if (r.cast_end) make_centred(kFirstCastRow + r.rows, kFirstCastRow + r.rows, kCentreX, 0);
-  if (r.publisher) make_centred(kFirstCastRow + 1 + r.rows, kFirstCastRow + 1 + r.rows, kCentreX, 0);
+  for (int k = 0; k < r.rows; ++k) sprite_place(kFirstCastRow + k, kFirstCastRow + k, kSpriteCentred, kCentreX, 0);
+  if (r.cast_end) sprite_place(kFirstCastRow + r.rows, kFirstCastRow + r.rows, kSpriteCentred, kCentreX, 0);
+  if (r.publisher) sprite_place(kFirstCastRow + 1 + r.rows, kFirstCastRow + 1 + r.rows, kSpriteCentred, kCentreX, 0);
   place_roll(r);
 }
 
@@ -229,7 +211,7 @@ bool step(Roll& r) {
       r.cover -= 2;
       if (r.cover < 0) {
         r.cover = 0;
-        make_centred(kStrip, r.strip, kCentreX, kCentreY);
+        sprite_place(kStrip, r.strip, kSpriteCentred, kCentreX, kCentreY);
         r.phase = kStripIn;
       }
       break;
@@ -265,7 +247,7 @@ bool step(Roll& r) {
       if (r.counter > 256) {
         ++r.strip;
         r.counter = 0;
-        make_centred(kStrip, r.strip, kCentreX, kCentreY);
+        sprite_place(kStrip, r.strip, kSpriteCentred, kCentreX, kCentreY);
         r.phase = kStripIn;
       }
       break;
@@ -315,7 +297,7 @@ void splash_step(Roll& r) {
     }
     ++s.drops;
   }
-  make_centred(kSplash, kSplashFrame, s.x, s.y);
+  sprite_place(kSplash, kSplashFrame, kSpriteCentred, s.x, s.y);
   sprite_set_scale(kSplash, s.size / 100, s.size / 100);
   if (r.splash_state == kSplashFading) {
     s.alpha -= 2;
@@ -348,7 +330,7 @@ bool staff_roll_shows_publisher(const std::wstring& chapter, int ending) {
 }
 
 void staff_roll_screen(int mode) {
-  free_all_sprites();
+  sprites_delete_all();
   sound_stop(kSoundAmbience);
   Roll r;
   r.chapter = &chapter_roll(chapter_name);
@@ -364,6 +346,6 @@ void staff_roll_screen(int mode) {
     cover_screen(0, 0, 0, r.cover);
     screen_frame_end();
   }
-  free_all_sprites();
+  sprites_delete_all();
   title_request = 1;
 }

@@ -60,24 +60,6 @@ constexpr int kCarouselShift = 128;
 // Tabs 0..4 and 7 have a chapter; 5 and 6 are never offered.
 constexpr bool kTabEnabled[kVictimsTabCount] = {true, true, true, true, true, false, false, true};
 
-void free_all_sprites() {
-  for (int n = 1; n < kSpriteCount; ++n) sprite_delete(n);
-}
-
-void define_frame(int frame, int slot, int x, int y, int width, int height) {
-  pen_x = x;
-  pen_y = y;
-  frame_define(frame, slot, width, height);
-}
-
-void place_sprite(int sprite, int frame, int flags, int x, int y) {
-  if (sprite_create(sprite, frame) != 0) return;
-  Sprite* s = sprite_get(sprite);
-  s->flags = flags;
-  s->x = x;
-  s->y = y;
-}
-
 void draw_text(int x, int y, const std::wstring& text, int transparency) {
   pen_x = x;
   pen_y = y;
@@ -119,7 +101,7 @@ void enter(Visit& v) {
   victims_groups.clear();
   for (LineList* list : {&victims_labels, &victims_headings, &victims_detail1, &victims_detail2, &victims_detail3})
     list->clear();
-  free_all_sprites();
+  sprites_delete_all();
 
   for (int slot = kSoundMusic; slot <= kSoundPointBgm; ++slot) sound_set_volume(slot, 0);
   sound_play_loop(kLoopSound);
@@ -130,15 +112,15 @@ void enter(Visit& v) {
 
   graph_load(kSheetSlot, L"system_graphic/dead_list.png");
   graph_load(kBarSlot, L"system_graphic/select_line_red.png");
-  define_frame(kBackgroundFrame, kSheetSlot, 0, 0, 320, 240);
-  define_frame(kHeaderFrame, kSheetSlot, 0, 248, 512, 128);
+  frame_cut(kBackgroundFrame, kSheetSlot, 0, 0, 320, 240);
+  frame_cut(kHeaderFrame, kSheetSlot, 0, 248, 512, 128);
   for (int k = 0; k < kVictimsTabCount; ++k)
-    define_frame(kLabelledTabFrame + k, kSheetSlot, 321, 24 * k + 1, 133, 24);
-  define_frame(kPlainTabFrame, kSheetSlot, 321, 193, 133, 20);
-  define_frame(kTabPointerFrame, kSheetSlot, 320, 232, 32, 16);
-  define_frame(kArrowLeftFrame, kSheetSlot, 320, 216, 16, 32);
-  define_frame(kArrowRightFrame, kSheetSlot, 336, 216, 16, 32);
-  define_frame(kBadgeFrame, kSheetSlot, 352, 216, 40, 16);
+    frame_cut(kLabelledTabFrame + k, kSheetSlot, 321, 24 * k + 1, 133, 24);
+  frame_cut(kPlainTabFrame, kSheetSlot, 321, 193, 133, 20);
+  frame_cut(kTabPointerFrame, kSheetSlot, 320, 232, 32, 16);
+  frame_cut(kArrowLeftFrame, kSheetSlot, 320, 216, 16, 32);
+  frame_cut(kArrowRightFrame, kSheetSlot, 336, 216, 16, 32);
+  frame_cut(kBadgeFrame, kSheetSlot, 352, 216, 40, 16);
 
   victims_tab = victims_tab_for_chapter(chapter_name, victims_tab);
   count_victims();
@@ -146,7 +128,7 @@ void enter(Visit& v) {
 }
 
 void leave(const Visit& v) {
-  free_all_sprites();
+  sprites_delete_all();
   victims_mode = 0;
   victims_list_valid = 0;
   sound_stop(kLoopSound);
@@ -269,12 +251,12 @@ void place_bar_and_arrows(bool has_previous, bool has_next, const std::wstring& 
   if (victims_mode == 0) {
     for (int n = kBarLeft; n <= kBarRight; ++n) sprite_delete(n);
     if (has_previous) {
-      place_sprite(kArrowLeft, kArrowLeftFrame, kSpriteCentred, 288 - select_bar_width / 2, select_bar_target_y);
+      sprite_place(kArrowLeft, kArrowLeftFrame, kSpriteCentred, 288 - select_bar_width / 2, select_bar_target_y);
     } else {
       sprite_delete(kArrowLeft);
     }
     if (has_next) {
-      place_sprite(kArrowRight, kArrowRightFrame, kSpriteCentred, 352 + select_bar_width / 2, select_bar_target_y);
+      sprite_place(kArrowRight, kArrowRightFrame, kSpriteCentred, 352 + select_bar_width / 2, select_bar_target_y);
     } else {
       sprite_delete(kArrowRight);
     }
@@ -287,7 +269,7 @@ void place_bar_and_arrows(bool has_previous, bool has_next, const std::wstring& 
     select_bar_target_y = 76;
     ease(select_bar_x, select_bar_target_x, 3, true);
     ease(select_bar_y, select_bar_target_y, 3, true);
-    place_sprite(kBarLeft, kTabPointerFrame, 0, select_bar_x, select_bar_y);
+    sprite_place(kBarLeft, kTabPointerFrame, 0, select_bar_x, select_bar_y);
     sprite_delete(kBarMiddle);
     sprite_delete(kBarRight);
   }
@@ -296,8 +278,8 @@ void place_bar_and_arrows(bool has_previous, bool has_next, const std::wstring& 
 void place_tabs() {
   for (int i = 0; i < kVictimsTabCount; ++i)
     if (kTabEnabled[i] && i != victims_tab)
-      place_sprite(kSelectedTabSprite - 1 - i, kPlainTabFrame, 0, victims_tab_spacing * i + 72, 96);
-  place_sprite(kSelectedTabSprite, kLabelledTabFrame + victims_tab, 0, victims_tab_spacing * victims_tab + 72, 92);
+      sprite_place(kSelectedTabSprite - 1 - i, kPlainTabFrame, 0, victims_tab_spacing * i + 72, 96);
+  sprite_place(kSelectedTabSprite, kLabelledTabFrame + victims_tab, 0, victims_tab_spacing * victims_tab + 72, 92);
 }
 
 void draw_group_names(Visit& v, const std::wstring& current, const std::wstring* previous,
@@ -341,8 +323,8 @@ void draw_grid() {
     const int x = offset + 142 - 5 * sjis_byte_length(label);
     draw_text(x, y - 11, label, victims_mode == 1 && j == victims_selected ? 0 : 200);
     if (victims_tag_state[j] == 1) {
-      place_sprite(kBadgeSprite, kBadgeFrame, kSpriteCentred, x + 6, y - 6);
-      if (sprite_get(kBadgeSprite) != nullptr) sprites_draw(kBadgeSprite, 1, kDrawOnly);
+      if (sprite_place(kBadgeSprite, kBadgeFrame, kSpriteCentred, x + 6, y - 6) != nullptr)
+        sprites_draw(kBadgeSprite, 1, kDrawOnly);
     }
   }
 }
@@ -359,9 +341,9 @@ bool frame(Visit& v) {
   const std::wstring previous = has_previous ? line_at(victims_groups, victims_group - 1) : std::wstring();
   const std::wstring next = has_next ? line_at(victims_groups, victims_group + 1) : std::wstring();
 
-  place_sprite(kBackgroundSprite, kBackgroundFrame, 0, 0, 0);
+  sprite_place(kBackgroundSprite, kBackgroundFrame, 0, 0, 0);
   sprite_set_scale(kBackgroundSprite, 512, 512);
-  place_sprite(kHeaderSprite, kHeaderFrame, 0, 0, 0);
+  sprite_place(kHeaderSprite, kHeaderFrame, 0, 0, 0);
   menu_entries = {L"Yes", L"No"};
   place_frame_box(112, 320, kUpperBox);
   place_frame_box(320, 448, kLowerBox);
@@ -491,7 +473,7 @@ void place_frame_box(int top, int bottom, int first_sprite) {
                                         {0, 32, 32, 64}, {32, 32, 64, 64}, {96, 32, 32, 64},
                                         {0, 96, 32, 32}, {32, 96, 64, 32}, {96, 96, 32, 32}};
     for (int i = 0; i < 9; ++i)
-      define_frame(kFrameBoxFrame + i, kFrameBoxSlot, kCuts[i][0], kCuts[i][1], kCuts[i][2], kCuts[i][3]);
+      frame_cut(kFrameBoxFrame + i, kFrameBoxSlot, kCuts[i][0], kCuts[i][1], kCuts[i][2], kCuts[i][3]);
     frame_box_ready = 1;
   }
   const int ys[3] = {top + 8, (top + bottom) / 2, bottom - 8};
@@ -500,7 +482,7 @@ void place_frame_box(int top, int bottom, int first_sprite) {
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const int piece = 3 * row + col;
-      place_sprite(first_sprite + piece, kFrameBoxFrame + piece, kSpriteCentred, xs[col], ys[row]);
+      sprite_place(first_sprite + piece, kFrameBoxFrame + piece, kSpriteCentred, xs[col], ys[row]);
       const int across = col == 1 ? 2048 : 256;
       if (row == 1) {
         sprite_set_scale(first_sprite + piece, across, v);
@@ -513,15 +495,15 @@ void place_frame_box(int top, int bottom, int first_sprite) {
 
 void place_select_bar() {
   if (select_bar_ready == 0) {
-    define_frame(kBarFrame, kBarSlot, 0, 0, 8, 16);
-    define_frame(kBarFrame + 1, kBarSlot, 8, 0, 16, 16);
-    define_frame(kBarFrame + 2, kBarSlot, 24, 0, 8, 16);
+    frame_cut(kBarFrame, kBarSlot, 0, 0, 8, 16);
+    frame_cut(kBarFrame + 1, kBarSlot, 8, 0, 16, 16);
+    frame_cut(kBarFrame + 2, kBarSlot, 24, 0, 8, 16);
     select_bar_ready = 1;
   }
-  place_sprite(kBarLeft, kBarFrame, kSpriteCentred, select_bar_x - select_bar_width / 2 - 4, select_bar_y);
-  place_sprite(kBarMiddle, kBarFrame + 1, kSpriteCentred, select_bar_x, select_bar_y);
+  sprite_place(kBarLeft, kBarFrame, kSpriteCentred, select_bar_x - select_bar_width / 2 - 4, select_bar_y);
+  sprite_place(kBarMiddle, kBarFrame + 1, kSpriteCentred, select_bar_x, select_bar_y);
   sprite_set_scale(kBarMiddle, std::max((select_bar_width * 1000 / 16) * 256 / 1000, 0), 256);
-  place_sprite(kBarRight, kBarFrame + 2, kSpriteCentred, select_bar_x + select_bar_width / 2, select_bar_y);
+  sprite_place(kBarRight, kBarFrame + 2, kSpriteCentred, select_bar_x + select_bar_width / 2, select_bar_y);
 }
 
 void victims_screen() {

@@ -55,7 +55,8 @@ TEST_F(GameOverScreen, WaveRowsShiftAlongASineOf256Rows) {
     int wave, row, offset;
   };
   // 20 x sin() toward zero, 20 held to 19.
-  const Case cases[] = {{1, 1, 0}, {1, 64, 19}, {1, 192, -19}, {1, 32, 14}, {2, 63, 19}, {65, 128, -19}, {1, 129, 0}, {1, 135, -3}};
+  const Case cases[] = {{1, 1, 0},       {1, 64, 19}, {1, 192, -19}, {1, 32, 14},
+                        {2, 63, 19},     {65, 128, -19}, {1, 129, 0}, {1, 135, -3}};
   for (const Case& c : cases) EXPECT_EQ(wave_offset(c.wave, c.row), c.offset) << c.wave << "," << c.row;
 }
 

@@ -54,10 +54,6 @@ std::int32_t to_i32(std::int64_t v) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-void free_all_sprites() {
-  for (int n = 1; n < kSpriteCount; ++n) sprite_delete(n);
-}
-
 }  // namespace
 
 void read_opening_ray() {
@@ -149,16 +145,14 @@ void update_ray_layer(int layer, std::int32_t t, int image_count) {
     sprite_delete(sprite);
     return;
   }
-  if (sprite_create(sprite, kRayFirstFrame + image) != 0) return;
-  Sprite& s = *sprite_get(sprite);
-  s.flags = kSpriteCentred;
-  s.x = v[kRayX] - kRayOffsetX;
-  s.y = v[kRayY] - kRayOffsetY;
-  s.angle = v[kRayAngle];
-  s.scale_x = s.scale_y = std::max(v[kRayScale], 0);
-  s.alpha = v[kRayOpacity];
-  s.alpha_step = 0;
-  s.alpha_target = 0;
+  Sprite* s = sprite_place(sprite, kRayFirstFrame + image, kSpriteCentred, v[kRayX] - kRayOffsetX,
+                           v[kRayY] - kRayOffsetY);
+  if (s == nullptr) return;
+  s->angle = v[kRayAngle];
+  s->scale_x = s->scale_y = std::max(v[kRayScale], 0);
+  s->alpha = v[kRayOpacity];
+  s->alpha_step = 0;
+  s->alpha_target = 0;
 }
 
 void play_layout_movie() {
@@ -170,11 +164,9 @@ void play_layout_movie() {
   const int image_count = list_layout_images(images);
   for (int k = 0; k < image_count; ++k) {
     graph_load(kRayFirstGraphSlot + k, (std::wstring(kLayoutFolder) + L"/" + images[k]).c_str());
-    pen_x = 0;
-    pen_y = 0;
-    frame_define(kRayFirstFrame + k, kRayFirstGraphSlot + k, -1, -1);
+    frame_cut(kRayFirstFrame + k, kRayFirstGraphSlot + k, 0, 0, -1, -1);
   }
-  free_all_sprites();
+  sprites_delete_all();
   read_opening_ray();
 
   std::int32_t t = 0;
@@ -195,6 +187,6 @@ void play_layout_movie() {
     present_and_check_close();
     fps_wait();
   }
-  free_all_sprites();
+  sprites_delete_all();
   load_chapter_resources();
 }

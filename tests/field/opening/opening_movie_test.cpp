@@ -26,7 +26,8 @@ struct RayLayer {
 };
 
 void put(std::string& bytes, std::size_t offset, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[offset + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 // The file as the game reads it; `count` is the layer count written in its header.
