@@ -47,6 +47,7 @@ class ScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     reset_all();
+    fps_init(kTargetFps);   // as at program start
     headless::Reset();
   }
   static void reset_all() {
