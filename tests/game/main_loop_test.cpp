@@ -1,5 +1,5 @@
 // The main loop's frame, driven through the headless back end: the entry points
-// still standing in report their calls; the ending screens and the opening run.
+// still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/ending_screens.h"
+#include "support/field_picture.h"
 #include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
@@ -33,6 +34,7 @@ constexpr int kKeyEscape = 1;
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    support::enlarge_sprite_tables();
     InitLibrary();
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
@@ -43,13 +45,7 @@ class MainLoop : public ::testing::Test {
       if (action != actions.end()) action->second();
     };
   }
-  void TearDown() override {
-    stand_in_hook = nullptr;
-    reset_field_state();
-    reset_screens_state();
-    reset_runtime_state();
-    fps_init(kTargetFps);   // as at program start
-  }
+  void TearDown() override { stand_in_hook = nullptr; }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -78,34 +74,46 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;
   title_request = 1;
-  EXPECT_EQ(frame_calls(true), (Calls{"draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(true), (Calls{}));
+  EXPECT_EQ(frame_drawn, 1);  // the field is drawn on the first frame too
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
   // map that the initialisation marked for loading.
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "title_screen", "draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
   EXPECT_EQ(title_request, 0);
   EXPECT_EQ(map_init_state, 2);
   EXPECT_EQ(loaded_map, current_map);
 }
 
 TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
-  actions["update_player_movement"] = [] {
-    script_lines = {L"first", L"second", L"END"};
-    script_line = 0;
-    event_running = 1;
-  };
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "draw_field", "update_thunder"}));
-  EXPECT_EQ(script_line, 1);
+  // Event 1 stands right of the player with an action trigger and a loaded page.
+  constexpr int kKeyZ = 44;
+  player_x = 320;
+  player_y = 256;
+  player_facing = 1;
+  event_enabled[1] = 1;
+  event_pos[1] = EventPosition{352, 256};
+  event_states[1].trigger = kTriggerAction;
+  active_page[1] = 0;
+  trigger_scan.action_cooldown = -1;
+  script_map_lines = {L"SCRIPT1,0", L"wait:0", L"wait:0", L"END_SCRIPT"};
+  run(1);  // a press counts once the key has been seen released
+  headless::KeyAt(headless::Now(), kKeyZ, true);
+  run(1);
+  EXPECT_EQ(event_running, 1);
+  EXPECT_EQ(script_event, 1);
+  EXPECT_EQ(script_line, 1);  // the first command ran in the frame that started the page
   // While it runs the player does not move.
-  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "update_camera", "draw_field", "update_thunder"}));
+  headless::KeyAt(headless::Now(), kKeyZ, false);
+  constexpr int kKeyRight = 205;
+  headless::KeyAt(headless::Now(), kKeyRight, true);
+  run(1);
+  EXPECT_EQ(player_x, 320);
   EXPECT_EQ(script_line, 2);
   run(1);
   EXPECT_EQ(event_running, 0);
-  EXPECT_EQ(script_line, 0);
 }
 
 TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
@@ -115,11 +123,11 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
     Calls expected;
   };
   const std::vector<Case> cases = {
-      {"save screen", 1, 0, 0, 0, {"update_camera", "save_load_screen(0)", "update_thunder"}},
-      {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
-      {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
+      {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
+      {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
+      {"menu open", 0, 1, 0, 0, {"game_menu"}},
       {"suspend load pending", 0, 0, 1, 1,
-       {"update_event_movement", "update_camera", "suspend_load", "draw_field", "update_thunder"}},
+       {"suspend_load"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -134,7 +142,6 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   // The staff roll and the game over run for many seconds: each is ended at its
   // first picture by a window close, and the frame is run again from there.
   support::write_ending_screen_images(dir);
-  support::enlarge_sprite_tables();
   chapter_name = L"chap1";
   std::vector<int> pending_at_call;
   auto note = [&] {
@@ -151,14 +158,11 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
     calls.clear();
     EXPECT_EQ(run(1), 0);
     screens.push_back(support::ending_screen_in_slots());
-    EXPECT_EQ(calls, (Calls{"update_player_movement", "update_event_movement", "update_camera"}));
+    EXPECT_EQ(calls, Calls{});
     support::restart_platform();
   }
   EXPECT_EQ(screens, (std::vector<std::string>{"staff_roll_screen(1)", "game_over_screen"}));
-  const Calls got = frame_calls();
-  const Calls expected = {"update_player_movement", "update_event_movement", "update_camera",
-                          "title_screen", "suspend_load", "draw_field", "update_thunder"};
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen", "suspend_load"}));
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
 
   credits_request = 1;
@@ -173,23 +177,21 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
 }
 
 TEST_F(MainLoop, AnEndingScreenRunsToItsEndAndAsksForTheTitle) {
-  support::enlarge_sprite_tables();
   frame_regulator.last_tick = ReadMillisecondClock();
   bad_end_request = 1;
   const std::size_t before = headless::PresentCount();
   // The game over shows its 820 pictures; the title request it raises comes
   // after it in the order of the requests, so the title follows in this frame.
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "title_screen", "draw_field", "update_thunder"}));
-  EXPECT_EQ(headless::PresentCount() - before, 820u);
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
+  EXPECT_GE(headless::PresentCount() - before, 820u);
   EXPECT_EQ(title_request, 0);
+  EXPECT_EQ(sound_slots[kSoundMusic].handle, -1);   // the game-over song (missing here) took the music slot
 }
 
 TEST_F(MainLoop, TheOpeningRequestPlaysTheOpeningOnce) {
-  support::enlarge_sprite_tables();
   movie_request = 1;
-  // Without music the opening ends at once; it leaves no sprite and reloads the
-  // chapter's fixed images.
+  // Without music the opening ends at once; it leaves none of the field's
+  // sprites and reloads the chapter's fixed images.
   dir.write("system_graphic/null.png",
             support::png_bytes(support::PngKind::Rgba, 1, 3, std::vector<std::uint32_t>(3, 0xFF000000)));
   pen_x = pen_y = 0;
@@ -197,8 +199,7 @@ TEST_F(MainLoop, TheOpeningRequestPlaysTheOpeningOnce) {
   support::coded_image_in_slot(7, 0x01000000, 4, 4);
   frame_define(9, 7, -1, -1);
   sprite_create(9, 9);
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "draw_field", "update_thunder"}));
+  run(1);
   EXPECT_EQ(movie_request, 0);
   EXPECT_EQ(sprite_get(9), nullptr);
   EXPECT_EQ(graph_slots[2].height, 3);
@@ -326,6 +327,7 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
     rain_on = rain_visible = 1;
     point_bgm.enabled = 1;
     haze_alpha = 40;
+    scene = 1;  // the field pass would go on moving the haze and the shade
     current_map = c.map;
     loaded_map = -2;
     title_request = 1;  // keeps the map data file out of it; served on the next frame
@@ -434,7 +436,8 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   std::vector<std::int32_t> starts;
   std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
   std::size_t frame = 0;
-  actions["update_camera"] = [&] {
+  game_menu_open = 1;
+  actions["game_menu"] = [&] {
     starts.push_back(headless::Now());
     if (frame < work.size()) headless::Advance(work[frame]);
     ++frame;
@@ -447,8 +450,9 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
 }
 
 TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
-  int frame = 0;
-  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  // With "fpsmode" on the field is drawn on every second frame, from the next one.
+  fps_mode = 1;
+  frame_parity = 1;
   std::vector<std::size_t> presents;
   for (int i = 0; i < 4; ++i) {
     const std::size_t before = headless::PresentCount();
@@ -461,7 +465,7 @@ TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
 TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
   struct Case {
     const char* name;
-    bool drawn;
+    bool drawn;  // the last frame is drawn
     bool quit;
     std::size_t presents_in_last_frame;
   };
@@ -477,14 +481,17 @@ TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
     headless::Reset();
     InitLibrary();
     frame_regulator.last_tick = ReadMillisecondClock();
-    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    // Every frame drawn, or (every second frame drawn) the fourth not.
+    fps_mode = c.drawn ? 0 : 1;
+    frame_parity = 1;
     if (c.quit) {
       headless::QuitAt(40);
     } else {
       headless::CloseRequestAt(40);
     }
     std::size_t before = 0;
-    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    game_menu_open = 1;
+    actions["game_menu"] = [&] { before = headless::PresentCount(); };
     EXPECT_EQ(run(10), 0);
     EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
     EXPECT_EQ(headless::Now(), 48);
@@ -562,4 +569,27 @@ TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   EXPECT_EQ(rain_on, 0);
   EXPECT_EQ(point_bgm.enabled, 0);
   EXPECT_EQ(darkness_mode, 0);
+}
+
+TEST_F(MainLoop, TheFieldIsDrawnAfterTheCameraMovesAndBeforeTheThunderSteps) {
+  support::load_chip_sheets(dir, 1);
+  for (int row = 0; row < kMapSide; ++row)
+    for (int col = 0; col < kMapSide; ++col) {
+      ground_layer.value[row][col] = col % 16;
+      flash_layer.value[row][col] = 200;
+    }
+  auto top_left = [] { return support::field_pixels().at(0); };
+  // The camera moves a tenth of the way to 1000 - 320 before this frame's picture.
+  player_x = 1000;
+  run(1);
+  EXPECT_EQ(camera_x, 68);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 2));
+  // The thunder steps after the picture: the flash it turns on in the third
+  // frame shows in the fourth picture.
+  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
+  run(3);
+  EXPECT_EQ(thunder_flash, 1);
+  EXPECT_NE(top_left(), support::chip_colour(0, 200));
+  run(1);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 200));
 }

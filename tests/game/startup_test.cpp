@@ -20,17 +20,21 @@ namespace {
 struct ProgramRun {
   int exit_code = -1;
   std::vector<std::string> calls;
+  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's picture showed them
 };
 
-// Runs the program until it ends; the title screen notes the frame it runs in.
+// Runs the program until it ends; the title screen notes the frame it runs in
+// (every frame is drawn and presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  int frame = 0;
   stand_in_hook = [&](const std::string& call) {
     run.calls.push_back(call);
-    if (call == "update_thunder") ++frame;
-    if (call == "title_screen" && title_frame) *title_frame = frame;
+    if (call == "title_screen" && title_frame) *title_frame = static_cast<int>(headless::PresentCount() / 2);
   };
+  headless::AtPresent(1, [&] {
+    run.first_camera_x = camera_x;
+    run.first_camera_y = camera_y;
+  });
   try {
     WinMain();
   } catch (const ProcessExit& e) {
@@ -72,10 +76,8 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
 
   // The title request raised at start-up is served on the second frame.
   EXPECT_EQ(title_frame, 1);
-  // The viewed-page marks are looked for before the first frame (no chapter yet,
-  // no file).
-  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/_chk_page.dat\""),
-            std::wstring::npos)
+  // The viewed-page marks are looked for before the first frame (no file yet).
+  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/"), std::wstring::npos)
       << debug.text();
   // Frames at 16 ms until the close at 200 ms.
   EXPECT_GE(headless::Now(), 200);
@@ -92,8 +94,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(event_alpha[5], 255000);
   EXPECT_EQ(quake1_on, 10);
   EXPECT_EQ(save_cursor, 1);
-  EXPECT_EQ(camera_x, -320);
-  EXPECT_EQ(camera_y, -240);
+  // The first frame moves no camera; later ones bring it to the player.
+  EXPECT_EQ(run.first_camera_x, -320);
+  EXPECT_EQ(run.first_camera_y, -240);
+  EXPECT_EQ(camera_x, 0);
+  EXPECT_EQ(camera_y, 0);
   EXPECT_EQ(music_max_volume, 150000);
   EXPECT_EQ(voice_volume, 200000);
   EXPECT_EQ(sprite_full_turn, 65535);

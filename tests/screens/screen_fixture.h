@@ -1,6 +1,5 @@
 // A fixture for the screens with frame loops of their own, run on the headless
-// back end in a temporary working folder, with every state table put back
-// afterwards.
+// back end in a temporary working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,24 +35,14 @@ class ScreenTest : public ::testing::Test {
   // Far past any screen's length: a test that runs away ends here.
   static constexpr std::int32_t kSafetyCloseMs = 10 * 60 * 1000;
 
+  // Every test starts from the program's start state (the test listener).
   void SetUp() override {
-    reset_all();
     InitLibrary();
     SetRunWhileInactive(1);
     enlarge_sprite_tables();
     fps_init(kTargetFps);
     screen_geometry = ScreenGeometry{0, 0, 640, 480};
     headless::CloseRequestAt(kSafetyCloseMs);
-  }
-  void TearDown() override {
-    reset_all();
-    fps_init(kTargetFps);   // as at program start
-    headless::Reset();
-  }
-  static void reset_all() {
-    reset_field_state();
-    reset_screens_state();
-    reset_runtime_state();
   }
 
   // Runs a screen; the exit code when the process ended inside it, else -1.

@@ -32,10 +32,6 @@ bool is_silent_mark(wchar_t c) {
   return kMarks.find(c) != std::wstring::npos;
 }
 
-std::int32_t clamp_i32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 void begin_message() {
   for (auto& line : message_lines_shown) line.clear();
   speaker_name.clear();
@@ -181,9 +177,7 @@ bool reveal_step() {
     for (int i = 0; i < 3; ++i) message_lines_shown[i] = message_lines[i];
     message_waiting = 1;
     text_revealing = 0;
-    reveal_line = 0;
-    reveal_chars = 0;
-    reveal_timer = 0;
+    reset_reveal_counters();
     return false;
   }
   return true;
@@ -208,6 +202,12 @@ void command_showtext() {
   text_delay = kShowtextDelay;
   set_up_voice(script_args[4], script_args[5], script_args[6]);
   set_common_options(7);
+}
+
+void reset_reveal_counters() {
+  reveal_line = 0;
+  reveal_chars = 0;
+  reveal_timer = 0;
 }
 
 void text_skip_step() {

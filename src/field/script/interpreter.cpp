@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSoundWindowCloses = 4;
-constexpr int kSoundChoiceOpens = 6;
 constexpr int kSoundChoiceConfirmed = 7;
 constexpr int kChoiceReadyX = 180;      // the choice window takes input once slid in this far
 constexpr int kMoveTileSteps = 32;      // pixels of one route token
@@ -45,12 +44,6 @@ void reset_blockers() {
   map_changed_by_teleport = 0;
 }
 
-std::int32_t clamp_i32(std::int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
 bool event_index_ok(int e) { return e >= 0 && e < kEventsPerMap; }
 
 // ---- per-frame steps
@@ -61,9 +54,7 @@ bool choice_step() {
     for (int i = 0; i < 3; ++i) choice_texts[i] = script_args[i];
     choice_state = 1;
     choice_opening = 0;
-    reveal_line = 0;
-    reveal_chars = 0;
-    reveal_timer = 0;
+    reset_reveal_counters();
     return false;
   }
   if (choice_state == 1) {
@@ -265,7 +256,9 @@ void per_frame_phase() {
 }  // namespace
 
 int viewed_page_index() {
-  if (script_page_loaded == 0) return -1;
+  // A page raised by a flag runs without lines; the coordinates are then those
+  // of an earlier page.
+  if (script_page_loaded == 0 || script_lines.empty()) return -1;
   if (!map_number_valid(script_map) || !event_index_ok(script_event) || script_page < 0 ||
       script_page >= kPagesPerEvent)
     return -1;
@@ -280,7 +273,11 @@ void mark_page_read() {
   viewed_pages_copy[index] = 1;
 }
 
-void forget_event_page() { script_page_loaded = 0; }
+void forget_event_page() {
+  script_page_loaded = 0;
+  script_lines.clear();
+  script_line = 0;
+}
 
 void end_event_page() {
   mark_page_read();

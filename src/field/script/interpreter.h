@@ -1,7 +1,15 @@
 // Pieces of the event-script interpreter shared by its command files.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
+
+// Script values are 32-bit: sums are taken in 64 bits and clamped.
+inline std::int32_t clamp_i32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // The index of the running page in the viewed-page tables, or -1 when the page
 // was not started from the script file (a page raised by a flag has none).
@@ -24,6 +32,9 @@ bool scan_to_next_line();
 // Moves script_line past the first line from script_line on that equals one of
 // the labels; without one it stops on the last line.
 void scan_past_label(const std::wstring& label1, const std::wstring& label2);
+
+// The reveal starts again from the first line with nothing shown.
+void reset_reveal_counters();
 
 // Per-frame steps of the message window text: computes text_skipping.
 void text_skip_step();

@@ -1,17 +1,17 @@
 // The flag, item and HP commands, run from script files through whole frames.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "field/script/script_page_fixture.h"
+#include "field/script/main_loop_script_fixture.h"
 #include "platform/headless.h"
 #include "state/field_state.h"
 #include "state/screens_state.h"
+#include "runtime/sound.h"
 #include "support/ogg_writer.h"
-#include "support/progress_builders.h"
 
 namespace {
 
@@ -19,11 +19,10 @@ namespace {
 // of a single command line ends before running it.
 const std::wstring kFiller = L"note:end of the test page";
 
-class FlagCommands : public support::ScriptPageTest {
+class FlagCommands : public MainLoopScriptTest {
  protected:
   void SetUp() override {
-    ScriptPageTest::SetUp();
-    dir.write("save_data/.keep", "");
+    MainLoopScriptTest::SetUp();
     // Rows 0 and 1 share flag 40, row 2 is flag 41, row 3 (flag 42) has an empty
     // name, and row 10 (flag 43) lies past the end of the short name list.
     item_table[0].flag = 40;
@@ -123,20 +122,13 @@ TEST_F(FlagCommands, GetItemPlaysTheJingleWhateverTheSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
     inventory = c.held_before;
-    const std::size_t log_before = headless::SoundLog().size();
     jingle_state = JingleState{};
+    const int loads_before = loads_of(L"BGM/MOTH-PC-005.ogg");
     run_lines({c.line});
     EXPECT_EQ(inventory, c.held_after);
     EXPECT_EQ(jingle_state.active, 1);
-    int starts = 0;
-    std::wstring loaded;
-    const auto& log = headless::SoundLog();
-    for (std::size_t i = log_before; i < log.size(); ++i) {
-      if (log[i].op == headless::SoundEvent::Load) loaded = log[i].path;
-      if (log[i].op == headless::SoundEvent::Start) ++starts;
-    }
-    EXPECT_NE(loaded.find(L"MOTH-PC-005.ogg"), std::wstring::npos) << std::string(loaded.begin(), loaded.end());
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(loads_of(L"BGM/MOTH-PC-005.ogg"), loads_before + 1);
+    EXPECT_EQ(starts(sound_slots[kSoundJingle].handle), 1);
   }
 }
 
@@ -229,19 +221,29 @@ TEST_F(FlagCommands, NameTagsAreRecordedAndQueuedOnceAndWrittenEveryTime) {
     SCOPED_TRACE(c.what);
     for (auto& t : name_tags) t = 0;
     nametag_notice_queue.clear();
+    // A notice on show: the field pass takes no number from the queue meanwhile.
+    nametag_notice_active = 1;
+    nametag_notice_timer = 0;
     for (const auto& [n, v] : c.tags_before) name_tags[n] = v;
-    std::remove((dir.path() + "/save_data/game_data.dat").c_str());
-    run_lines(c.lines);
+    std::vector<std::wstring> page = c.lines;
+    page.push_back(kFiller);
+    start_page(page);
+    // Each write of the progress file holds the tags as they are after the line.
+    int writes = 0;
+    while (event_running == 1 && frame < kMaxFrames) {
+      frames(1);
+      const std::string file = take_file("save_data/game_data.dat");
+      if (file.empty()) continue;
+      ++writes;
+      for (int n = 0; n < kNameTagCount; ++n)
+        EXPECT_EQ(file_word(file, offsetof(GameData, name_tags), n), name_tags[n]) << "tag " << n;
+    }
+    EXPECT_EQ(writes, c.writes);
     std::map<int, int> tags;
     for (int n = 0; n < kNameTagCount; ++n)
       if (name_tags[n] != 0) tags[n] = name_tags[n];
     EXPECT_EQ(tags, c.tags_after);
     EXPECT_EQ(std::vector<int>(nametag_notice_queue.begin(), nametag_notice_queue.end()), c.queued);
-    // The progress file holds the tags whenever a command wrote it.
-    const std::string file = dir.read("save_data/game_data.dat");
-    ASSERT_EQ(!file.empty(), c.writes > 0);
-    for (int n = 0; n < kNameTagCount && !file.empty(); ++n)
-      EXPECT_EQ(support::get_i32(file, support::GameDataBuilder::kNameTagsAt + 4 * n), name_tags[n]) << n;
   }
 }
 

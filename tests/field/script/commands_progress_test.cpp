@@ -2,21 +2,20 @@
 // through whole frames of the main loop.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "field/script/script_page_fixture.h"
+#include "field/script/main_loop_script_fixture.h"
 #include "platform/headless.h"
-#include "runtime/progress_files.h"
+#include "runtime/text.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/ending_screens.h"
-#include "support/sprite_picture.h"
 
 namespace {
 
@@ -27,13 +26,11 @@ constexpr int kKeyZ = 44;
 // The read-page mark of the test page: map 0, event 1, page 0.
 constexpr int kTestPageMark = 0 * 640 + 1 * 10 + 0;
 
-class ProgressCommands : public support::ScriptPageTest {
+class ProgressCommands : public MainLoopScriptTest {
  protected:
   void SetUp() override {
-    ScriptPageTest::SetUp();
+    MainLoopScriptTest::SetUp();
     support::write_ending_screen_images(dir);
-    support::enlarge_sprite_tables();
-    dir.write("save_data/.keep", "");
   }
   // Runs one frame.  An ending screen that it opens is ended at its first
   // picture (they run for many seconds) and named by the images it loaded; ""
@@ -48,12 +45,6 @@ class ProgressCommands : public support::ScriptPageTest {
     }
     support::restart_platform();
     return screen;
-  }
-  // The progress files written since the last call.
-  bool written(const std::string& path) {
-    const bool there = dir.exists(path);
-    std::remove((dir.path() + "/" + path).c_str());
-    return there;
   }
 };
 using Screens = std::vector<std::pair<std::string, int>>;  // screen and frame
@@ -107,9 +98,6 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     message_window_open = 1;
     message_window_y = 123;
     start_page({c.line, kFiller});
-    written("save_data/game_data.dat");
-    const std::wstring chk = chk_page_path();
-    written(std::string(chk.begin(), chk.end()));
     const std::string ending_screen = frame_ending_screen();
     EXPECT_EQ(recorded_endings(), c.endings_after);
     EXPECT_EQ(endings_mask, c.mask_after);
@@ -121,12 +109,17 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
       EXPECT_EQ(ending_screen, c.screen);
       EXPECT_EQ(calls_among({"title_screen"}), Screens{});
     }
-    EXPECT_EQ(written("save_data/game_data.dat"), c.writes == 1);
-    EXPECT_TRUE(written(std::string(chk.begin(), chk.end())));
+    const std::string progress = take_file("save_data/game_data.dat");
+    EXPECT_EQ(progress.empty() ? 0 : 1, c.writes);
+    for (int i : c.endings_after) EXPECT_EQ(file_word(progress, offsetof(GameData, endings), i), 1) << i;
     // The page counts as read at once, and the message window is put away.
+    const std::string marks = take_file(std::string("save_data/") + to_sjis_temp(chapter_name.c_str()) + "_chk_page.dat");
+    EXPECT_EQ(file_word(marks, 0, kTestPageMark), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
-    EXPECT_EQ(message_window_y, 480);
+    // Put at 480, then eased a fifth of the way down to 500 by the frame's field
+    // pass, which a frame ended inside its ending screen does not reach.
+    EXPECT_EQ(message_window_y, c.screen == "title_screen" ? 484 : 480);
     EXPECT_EQ(credits_request + bad_end_request + title_request, 0);
     run_page();
   }
@@ -240,7 +233,7 @@ TEST_F(ProgressCommands, TimeCountStartsAndEndsTheTimeLimit) {
       {L"timecount:90", 0, 0, 1, 90, 0, 1},
       {L"時間制限:90,OFF", 0, 0, 1, 90, 0, 0},
       {L"timecount:45,on", 0, 0, 1, 45, 0, 1},
-      {L"timecount:abc", 0, 0, 1, 0, 0, 1},
+      {L"timecount:abc", 0, 0, 1, 0, 1, 1},   // no seconds: the clock raises the time-up at once
       {L"timecount:30", 1, 1, 1, 30, 1, 1},  // only "OFF" clears the time-up flag
       {L"timecount:OFF", 1, 1, 0, 77, 0, 1},  // also after the limit has run out
       {L"timecount:off,off", 1, 1, 0, 77, 0, 0},
@@ -251,12 +244,14 @@ TEST_F(ProgressCommands, TimeCountStartsAndEndsTheTimeLimit) {
     time_limit_seconds = 77;
     time_limit_visible = 7;
     flags[kTimeUpFlag] = c.flag_before;
+    time_display_started = 0;  // the field's clock starts afresh for each case
     start_page({c.line, kFiller});
     frames(1);
     EXPECT_EQ(time_limit_on, c.on_after);
     EXPECT_EQ(time_limit_seconds, c.seconds_after);
     EXPECT_EQ(flags[kTimeUpFlag], c.flag_after);
     EXPECT_EQ(time_limit_visible, c.visible_after);
+    time_limit_on = 0;  // a clock standing at 0 would raise the time-up on every frame
     run_page();
   }
 }
