@@ -15,10 +15,14 @@ void offscreen_begin(int red, int green, int blue) {
   ClearDrawTarget();
 }
 
+void screen_close_check() {
+  if (WasClosedByLibrary() > 0 || WasCloseRequested(0) > 0) ExitProcess(0);
+}
+
 void present_and_check_close() {
   present_frame();
   SteamAPI_RunCallbacks();
-  if (WasClosedByLibrary() > 0 || WasCloseRequested(0) > 0) ExitProcess(0);
+  screen_close_check();
 }
 
 void screen_frame_end() {
