@@ -1,8 +1,11 @@
 // The sample chapter for the end-to-end tests: a working folder that holds the
-// build's sample data, and a driver that plays it through the headless back end
-// frame by frame, from the program's start.
+// build's sample data, and a walkthrough that plays it through the headless back
+// end from the program's start, one step between frames.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,10 @@ class SampleFolder {
   explicit SampleFolder(bool packed = false);
   const std::string& path() const { return dir_.path(); }
   const support::TempDir& dir() const { return dir_; }
+  // Back to the program's start state (back end, shared state, archive layer),
+  // staying in this folder with everything the game wrote into it: as if the
+  // program had ended and been started again here.
+  void restart_program() const;
 
  private:
   support::TempDir dir_;
@@ -30,5 +37,98 @@ class SampleFolder {
 std::vector<std::string> files_below(const std::string& folder);
 // A whole host file; empty when missing.
 std::string host_file(const std::string& path);
+
+// DirectInput codes of the keys the walkthrough presses.
+inline constexpr int kEnter = 28;
+inline constexpr int kEscape = 1;
+inline constexpr int kUp = 200;
+inline constexpr int kDown = 208;
+inline constexpr int kLeft = 203;
+inline constexpr int kRight = 205;
+
+// One presented frame.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+  std::uint64_t hash = 0;
+};
+// The mean colour of a rectangle of a shot, as 0xRRGGBB.
+std::uint32_t mean_colour(const Shot& shot, int x, int y, int w, int h);
+// A coarse picture of a shot: the mean colours of a columns x rows grid, row by row.
+std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows);
+// Whether two colours differ by at most tolerance in every channel.
+bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance);
+
+// A walkthrough: steps run one after another between frames.  After every
+// present the current step runs; it returns true when it is done (the next step
+// then runs after the next present) and false to be asked again.  Keys go down
+// and up on the virtual clock, so a tap is seen by exactly one frame's input.
+class Walkthrough {
+ public:
+  using Step = std::function<bool()>;
+
+  Walkthrough& add(Step step);
+  // Runs code (checks, notes) at this point.
+  Walkthrough& then(std::function<void()> action);
+  // The key goes down now and up two frames later.
+  Walkthrough& tap(int key);
+  // The key stays down for frames frames.
+  Walkthrough& hold(int key, int frames);
+  Walkthrough& wait_frames(int frames);
+  // Waits until done() holds; after limit_frames the walkthrough fails with what.
+  Walkthrough& until(std::function<bool()> done, const std::string& what, int limit_frames = 3000);
+  // Holds the key until the player has walked tiles tiles and stands.
+  Walkthrough& walk(int key, int tiles);
+  // A short press of a direction: turns the player towards something solid.
+  Walkthrough& turn(int key);
+  // Waits for a message to be shown whole, closes it with Enter and waits until
+  // it is closed; count messages one after another.
+  Walkthrough& close_messages(int count = 1);
+  // Waits for the choice window to take input, moves the cursor down row times
+  // and confirms with Enter.
+  Walkthrough& choose(int row);
+  // Waits until no event runs.
+  Walkthrough& until_idle(const std::string& what);
+  // Keeps the picture of the next presented frame.
+  Walkthrough& capture(Shot* out);
+
+  // Runs the program from its start (WinMain) until every step has run, then
+  // closes the window.  False, with failure() saying where, when a step timed out.
+  bool play();
+  const std::string& failure() const { return failure_; }
+
+ private:
+  void fail(const std::string& what);
+  void on_present();
+  std::deque<Step> steps_;
+  std::string failure_;
+  bool finished_ = false;
+};
+
+// ---- the walkthrough of tests/e2e/walkthrough.md, scene by scene; each scene
+// starts where the one before it ends.
+
+// Keys on the title screen until "New Game" of "Chapter 1" starts the chapter
+// (the cursor on row 0, no suspend file), up to the first frame of the chapter.
+void start_new_game(Walkthrough& walk);
+// The courtyard: the intro, the keeper (key given), the front door (key used),
+// into the hall (its intro closed).  Steps 4-8.
+void courtyard_to_hall(Walkthrough& walk);
+// The photo on the hall's table.  Step 9; ends on (14, 6).
+void hall_photo(Walkthrough& walk);
+// The candle: saves in the slot under the save screen's cursor.  Step 10; from
+// (14, 6), ends on (16, 5) when the save screen has closed.
+void hall_save(Walkthrough& walk);
+// From (16, 5) to the mirror and into the side episode: Mina in the attic with
+// her intro closed.  Step 12.
+void hall_mirror_to_attic(Walkthrough& walk);
+// The attic: the name tag, the lever, back to Ren in the hall with Mina
+// following.  Steps 13-14.
+void attic(Walkthrough& walk);
+// From the mirror down the stairs into the cellar; the ghost's cut-in and
+// Mina's warning closed: the chase is on.  Step 15 and the cellar's intro.
+void hall_to_cellar(Walkthrough& walk);
+// The run to the stairs and the ending's messages, up to the staff roll.  Step 16.
+void cellar_escape(Walkthrough& walk);
 
 }  // namespace e2e
