@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Nightmoth needs, only those that are missing.
+# libfreetype-dev and fonts-ipafont-gothic serve only the sample-data builder
+# (tools/make_sample_data), which renders the bitmap-font sheets from the font.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libpixman-1-dev libpng-dev zlib1g-dev libjpeg-dev libogg-dev libvorbis-dev

@@ -453,11 +453,7 @@ Picture photo() {
 // The ghost's cut-in, 640x480.
 Picture ghost_cut_in() {
   Picture p = blank_picture(640, 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const double v = std::hypot((x - 320) / 360.0, (y - 240) / 300.0);
-      set_pixel(p, x, y, mix(rgb(40, 20, 36), rgb(8, 6, 10), std::min(v, 1.0)));
-    }
+  vignette(p, 0, 0, 640, 480, rgb(40, 20, 36), rgb(8, 6, 10), 360, 300, 0, 1);
   radial_glow(p, 320, 230, 260, argb(150, 170, 190, 230), 1.4);
   // Long black hair around the face, strands hanging over the forehead.
   fill_ellipse(p, 320, 270, 200, 250, rgb(16, 12, 18));

@@ -83,6 +83,16 @@ void gradient_rect(Picture& p, int x, int y, int w, int h, std::uint32_t top, st
   }
 }
 
+void vignette(Picture& p, int x, int y, int w, int h, std::uint32_t inner, std::uint32_t outer,
+              double rx, double ry, double from, double to) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const double d = std::hypot((i + 0.5 - w / 2.0) / rx, (j + 0.5 - h / 2.0) / ry);
+      const double t = std::clamp((d - from) / (to - from), 0.0, 1.0);
+      set_pixel(p, x + i, y + j, mix(inner, outer, t * t * (3 - 2 * t)));
+    }
+}
+
 void frame_rect(Picture& p, int x, int y, int w, int h, std::uint32_t colour, int thickness) {
   for (int t = 0; t < thickness; ++t) {
     for (int i = x + t; i < x + w - t; ++i) {

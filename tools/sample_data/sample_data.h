@@ -42,6 +42,10 @@ void fill_rect(Picture& picture, int x, int y, int w, int h, std::uint32_t colou
 // A vertical gradient from top to bottom colour, overwriting.
 void gradient_rect(Picture& picture, int x, int y, int w, int h, std::uint32_t top,
                    std::uint32_t bottom);
+// Fills a rectangle with inner at its centre fading to outer: the distance from the
+// centre over an ellipse of radii (rx, ry), eased from 0 at `from` to 1 at `to`.
+void vignette(Picture& picture, int x, int y, int w, int h, std::uint32_t inner, std::uint32_t outer,
+              double rx, double ry, double from, double to);
 // The outline of a rectangle, thickness pixels inwards.
 void frame_rect(Picture& picture, int x, int y, int w, int h, std::uint32_t colour,
                 int thickness = 1);

@@ -152,16 +152,11 @@ Picture cast_rows() {
 // 32x16 (the arrows keep to the rows above it, which only they use).
 Picture victims_sheet() {
   Picture p = blank_picture(512, 376);
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) {
-      const double v = std::hypot((x - 160) / 160.0, (y - 120) / 120.0);
-      set_pixel(p, x, y, mix(rgb(52, 14, 20), rgb(12, 6, 10), smoothstep(0.2, 1.3, v)));
-    }
+  vignette(p, 0, 0, 320, 240, rgb(52, 14, 20), rgb(12, 6, 10), 160, 120, 0.2, 1.3);
   for (int k = 0; k < 14; ++k)
     draw_line(p, 0, 20 + 17 * k, 320, 10 + 17 * k + (k % 3) * 4, 1, argb(40, 200, 120, 120));
   add_grain(p, 0, 0, 320, 240, 6, 21);
   // Header.
-  gradient_rect(p, 0, 248, 512, 128, argb(0, 0, 0, 0), argb(0, 0, 0, 0));
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 512; ++x) {
       const double a = smoothstep(0, 40, y) * (1 - smoothstep(90, 128, y));
