@@ -88,6 +88,7 @@ const PictureSize kPictures[] = {
     {"chap1/chara/mina.png", 96, 64, true},
     {"chap1/chara/keeper.png", 96, 64, true},
     {"chap1/chara/ghost.png", 96, 64, true},
+    {"chap1/chara/cat.png", 96, 64, true},
     {"face/ren.png", 48, 48, true},
     {"face/mina.png", 48, 48, true},
     {"face/keeper.png", 48, 48, true},

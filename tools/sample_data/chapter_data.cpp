@@ -44,7 +44,7 @@ std::string project_file() {
 
 void add_chapter_data(DataFiles& files) {
   files["chap1/project.dat"] = project_file();
-  files["chap1/chara.lst"] = support::sjis_lines({L"none", L"ren.png", L"mina.png", L"keeper.png", L"ghost.png"});
+  files["chap1/chara.lst"] = support::sjis_lines({L"none", L"ren.png", L"mina.png", L"keeper.png", L"ghost.png", L"cat.png"});
   files["chap1/maplist.lst"] = support::sjis_lines({L"Courtyard", L"Hall", L"Attic", L"Cellar"});
   files["chap1/SE/se.lst"] = support::sjis_lines({L"door.wav", L"lever.wav", L"scream.wav"});
 

@@ -1,5 +1,5 @@
 // The chapter's pictures: the chip set "mansion.png" with its animated water,
-// the character sheets (Ren, Mina, the keeper and the ghost), the faces, Mina's
+// the character sheets (Ren, Mina, the keeper, the ghost and a cat), the faces, Mina's
 // portrait, the photo shown by "setbmp" and the ghost's cut-in.
 #include <algorithm>
 #include <cmath>
@@ -284,6 +284,7 @@ struct Look {
   bool beard = false;
   bool dress = false;
   bool ghost = false;
+  bool cat = false;
 };
 
 constexpr std::uint32_t kEye = rgb(30, 22, 30);
@@ -366,6 +367,33 @@ void ghost(Picture& p, int ox, int oy, int facing, int frame) {
   }
 }
 
+// A black cat sitting in the rain: its tail swings with the frame.
+void cat(Picture& p, int ox, int oy, int facing, int frame) {
+  const std::uint32_t fur = rgb(34, 30, 40), eye = rgb(230, 200, 60);
+  const double swing = (frame - 1) * 2.0;
+  fill_ellipse(p, ox + 8, oy + 30.5, 5, 1.4, argb(90, 8, 8, 8));
+  if (facing == 0 || facing == 2) {
+    fill_ellipse(p, ox + 8, oy + 25, 5, 5.5, fur);
+    fill_ellipse(p, ox + 8, oy + 18, 4, 3.6, fur);
+    fill_polygon(p, {{ox + 4.5, oy + 17.0}, {ox + 5.0, oy + 12.5}, {ox + 7.5, oy + 15.5}}, fur);
+    fill_polygon(p, {{ox + 11.5, oy + 17.0}, {ox + 11.0, oy + 12.5}, {ox + 8.5, oy + 15.5}}, fur);
+    if (facing == 2) {
+      set_pixel(p, ox + 6, oy + 18, eye);
+      set_pixel(p, ox + 10, oy + 18, eye);
+    } else {
+      draw_line(p, ox + 9, oy + 28, ox + 13 + swing, oy + 22, 1.5, fur);
+    }
+  } else {
+    const int dir = facing == 1 ? 1 : -1;
+    fill_ellipse(p, ox + 8 - dir, oy + 25, 5.5, 5, fur);
+    fill_ellipse(p, ox + 8 + dir * 3, oy + 18, 3.8, 3.4, fur);
+    fill_polygon(p, {{ox + 8.0 + dir * 1.5, oy + 16.5}, {ox + 8.0 + dir * 2, oy + 12.5}, {ox + 8.0 + dir * 4, oy + 15.5}},
+                 fur);
+    set_pixel(p, ox + 8 + dir * 5, oy + 18, eye);
+    draw_line(p, ox + 8 - dir * 5, oy + 28, ox + 8 - dir * (7 + swing), oy + 21, 1.5, fur);
+  }
+}
+
 Picture character_sheet(const Look& look) {
   Picture p = blank_picture(96, 64);
   for (int facing = 0; facing < 4; ++facing)
@@ -373,6 +401,7 @@ Picture character_sheet(const Look& look) {
       const int cell = 3 * facing + frame;
       const int ox = 16 * (cell % 6), oy = 32 * (cell / 6);
       if (look.ghost) ghost(p, ox, oy, facing, frame);
+      else if (look.cat) cat(p, ox, oy, facing, frame);
       else person(p, ox, oy, facing, frame, look);
     }
   return p;
@@ -417,6 +446,7 @@ const Look kKeeper = {rgb(226, 190, 160), rgb(180, 180, 176), rgb(100, 74, 46), 
                       rgb(56, 50, 46), false, true};
 const Look kGhost = {rgb(220, 228, 246), rgb(190, 200, 230), rgb(200, 210, 236), rgb(160, 170, 210),
                      rgb(200, 210, 236), true, false, false, true};
+const Look kCat = {0, 0, 0, 0, 0, false, false, false, false, true};
 
 // Mina's portrait, 256x384: a bust on a transparent ground.
 Picture portrait() {
@@ -499,6 +529,7 @@ void add_chapter_images(DataFiles& files) {
   files["chap1/chara/mina.png"] = png_file(character_sheet(kMina));
   files["chap1/chara/keeper.png"] = png_file(character_sheet(kKeeper));
   files["chap1/chara/ghost.png"] = png_file(character_sheet(kGhost));
+  files["chap1/chara/cat.png"] = png_file(character_sheet(kCat));
   files["face/ren.png"] = png_file(face_picture(kRen));
   files["face/mina.png"] = png_file(face_picture(kMina));
   files["face/keeper.png"] = png_file(face_picture(kKeeper));

@@ -2,7 +2,8 @@
 // them from the title to the endings is tests/e2e/walkthrough.md.
 //
 //   0 Courtyard  the intro (rain, thunder, captions), the keeper (face, voice,
-//                a choice, an item given), the locked front door (the item used)
+//                a choice, an item given), a cat, the locked front door (the
+//                item used)
 //   1 Hall       the photo (a picture and a second item), the candle (save
 //                point), the music box (positional music, a voice), the mirror
 //                (side episode: play as Mina), the stairs to the cellar
@@ -23,7 +24,7 @@ constexpr int kSide = 128;
 enum Facing : int { kUp, kRight, kDown, kLeft };
 enum Trigger : int { kAction, kTouch, kAutoRun };
 // Lines of "chap1/chara.lst".
-enum Graphic : int { kNone, kRenGraphic, kMinaGraphic, kKeeperGraphic, kGhostGraphic };
+enum Graphic : int { kNone, kRenGraphic, kMinaGraphic, kKeeperGraphic, kGhostGraphic, kCatGraphic };
 // Light effects of events (the chapter resources' effect names).
 constexpr int kCandleEffect = 1;
 constexpr int kBlueWispEffect = 3;
@@ -188,6 +189,11 @@ MapPlan courtyard() {
                        {.cond_flag = 12,
                         .trigger = kTouch,
                         .script = {L"se:door.wav,ON,OFF", L"teleport:Hall,10,12,,上"}}}});
+  m.events.push_back({4, 4, 7,
+                      {{.graphic = kCatGraphic,
+                        .solid = 1,
+                        .script = {L"showtext:,A black cat watches you from the rain.,,",
+                                   L"eventmove:this,L,下,medium"}}}});
   return m;
 }
 
