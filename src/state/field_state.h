@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -183,22 +184,44 @@ extern std::int32_t script_page;
 extern std::wstring script_args[kScriptArgCount];
 
 // ---- interpreter core
+extern std::int32_t choice_open;                  // 1 while the choice window is wanted
 
 // ---- message window text
+extern std::int32_t text_revealing;               // 1 while a message is being revealed
 
 // ---- flags, items and HP
+extern std::deque<std::int32_t> nametag_notice_queue;  // name tags whose notice is still to show
 
 // ---- progress, waiting and screen requests
 
 // ---- player movement and triggers
+extern std::int32_t player_facing;                // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t player_moving;                // 1 while walking
+extern std::int32_t player_anim_speed;            // frames per walking frame
+extern std::int32_t player_graphic;               // entry of chara_names
 
 // ---- event movement
 
 // ---- chaser
+struct ChaserState {
+  std::int32_t x, y;                             // pixels on its map
+  std::int32_t map;
+  std::int32_t facing;                           // 0 up, 1 right, 2 down, 3 left
+  std::int32_t graphic;                          // entry of chara_names
+  std::int32_t enabled;                          // 1 while a chase is on
+  std::int32_t present;                          // 1 while on the shown map and moving
+  std::int32_t enter_delay;                      // frames until it enters the shown map
+  std::int32_t entry_x, entry_y;                 // where the player entered the shown map
+  std::int32_t step_left;                        // pixels left of the current step
+  std::int32_t step_dir;                         // 1 up, 2 right, 4 down, 8 left, 0 none
+  std::int32_t catch_cooldown;                   // frames until a catch can happen again
+};
+extern ChaserState chaser;
 
 // ---- camera and thunder
 
 // ---- field renderer: frame pass, tiles and characters
+extern std::int32_t player_anim_timer;            // frames towards the player's next walking frame
 
 // ---- field renderer: overlays, effects and clocks
 
@@ -209,10 +232,41 @@ extern std::wstring script_args[kScriptArgCount];
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+extern std::int32_t fade_alpha;                   // colour cover 0 (clear) to 255
+extern std::int32_t quake2_on;                    // 1 quakes
+extern std::int32_t map_shade_step;               // change of map_shade per frame
 
 // ---- picture, portrait and caption commands
+inline constexpr int kPictureSlotCount = 3;
+// The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
+struct PictureSlots {
+  std::int32_t in_use[kPictureSlotCount];
+  std::int32_t state[kPictureSlotCount];         // 0 fading in, 1 holding, 2 fading out
+  std::int32_t timer[kPictureSlotCount];
+  std::int32_t alpha[kPictureSlotCount];         // 0-255000
+  std::int32_t fade_in_step[kPictureSlotCount];
+  std::int32_t hold_frames[kPictureSlotCount];
+  std::int32_t fade_out_step[kPictureSlotCount];
+  EventPosition pos[kPictureSlotCount];
+  std::int32_t zoom[kPictureSlotCount];          // 256 = 1.0
+};
+extern PictureSlots picture_slots;
+// A caption that fades in, holds and fades out.
+struct FadeSubtitle {
+  std::wstring text;
+  std::int32_t x = 0, y = 0;
+  std::int32_t fade_in_step = 0, fade_out_step = 0;
+  std::int32_t hold_frames = 0;
+  std::int32_t transparency = 255;               // 255 invisible .. 0 opaque
+  std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
+};
+extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
 
 // ---- party and side-episode commands
+inline constexpr int kPartyEntries = 5;
+extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
+extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
+extern LineList party_inventories[kPartyEntries];  // item lists of the character sets
 
 // ---- chapter-4 opening animation
 
