@@ -7,3 +7,22 @@ void game_over_screen();
 void suspend_load();
 void save_load_screen(int mode);
 void game_menu();
+
+// ---- configuration menu (state 76 of the title screen)
+// At every (re)start of the title screen: the display mode and the screen mode the
+// program runs with, which the menu's choices are compared against.
+void configuration_menu_restart();
+// On "Configuration" in the main menu: the cursor on the first row.  The title
+// screen sets title_hover = 7 and its state to 76.
+void configuration_menu_open();
+// One frame of the menu, after the title's background, picture and sprites are
+// drawn.  title_music_switched: the second title song runs.  True when the menu
+// was left for the main menu (the title screen then sets its state to 13 and
+// marker_row to -1).  Leaving with a changed resolution or screen mode ends the
+// process once the settings are written.
+bool configuration_menu(bool title_music_switched);
+
+// ---- achievements and statistics
+// A full recount of the progress reported to the store.
+void update_achievements();
+void unlock_achievement(int index);

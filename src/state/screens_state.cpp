@@ -20,6 +20,15 @@ EventState staged_event_states[kEventsPerMap];
 EventPosition staged_event_pos[kEventsPerMap];
 
 // ---- progress files
+std::int32_t endings[kEndingCount];
+std::int32_t name_tags[kNameTagCount];
+std::int32_t unlock_notices[kUnlockNoticeCount];
+LineList game_data_text;
+std::int32_t viewed_pages[kViewedPageCount];
+LineList victim_lines;
+LineList victim_field1;
+LineList victim_field2;
+LineList victim_field3;
 
 // ---- achievements and statistics
 
@@ -38,6 +47,12 @@ std::int32_t blink_step = 0;
 std::int32_t title_pulse = 0;
 
 // ---- configuration menu
+std::int32_t display_mode_index_running = 0;
+bool window_mode_choice = false;
+bool window_mode_at_entry = false;
+std::int32_t config_last_row = 0;
+std::int32_t config_repeat_delay = 0;
+bool config_save_failed = false;
 
 // ---- save and load screen
 
@@ -65,6 +80,15 @@ void reset_screens_state() {
   zero_fill(staged_event_states);
   zero_fill(staged_event_pos);
   // progress files
+  zero_fill(endings);
+  zero_fill(name_tags);
+  zero_fill(unlock_notices);
+  game_data_text.clear();
+  zero_fill(viewed_pages);
+  victim_lines.clear();
+  victim_field1.clear();
+  victim_field2.clear();
+  victim_field3.clear();
   // achievements and statistics
   // title screen
   title_run = TitleRun{};
@@ -80,6 +104,12 @@ void reset_screens_state() {
   blink_step = 0;
   title_pulse = 0;
   // configuration menu
+  display_mode_index_running = 0;
+  window_mode_choice = false;
+  window_mode_at_entry = false;
+  config_last_row = 0;
+  config_repeat_delay = 0;
+  config_save_failed = false;
   // save and load screen
   // in-game menu
   // game-over screen

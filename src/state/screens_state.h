@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/line_list.h"
+
 #include "state/field_state.h"
 
 // ---- requests and scene that steer the main loop
@@ -25,8 +27,56 @@ extern EventState staged_event_states[kEventsPerMap];
 extern EventPosition staged_event_pos[kEventsPerMap];
 
 // ---- progress files
+// "save_data/game_data.dat": endings seen, name tags collected, unlock notices shown.
+inline constexpr int kEndingCount = 100;          // [chapter x 10 + n]: n 0 cleared, n >= 1 ending n
+inline constexpr int kEndingsHeadCount = 50;      // the copy of endings[0..49] at offset 4
+inline constexpr int kNameTagCount = 100;         // 0 none, 1 collected, 2 shown by the victims screen
+inline constexpr int kUnlockNoticeCount = 50;     // [0..3] extra chapters 1 to 4
+inline constexpr int kGameDataTextBytes = 1024;   // code page 932, zero-filled
+inline constexpr std::int32_t kGameDataVersion = 3;
+inline constexpr int kGameDataSize = 2228;
+// The viewed-page marks of a chapter, index map x 640 + event x 10 + page.
+inline constexpr int kViewedPageCount = kMapCount * kEventsPerMap * kPagesPerEvent;  // 30720
+inline constexpr int kChkPageFileSize = kViewedPageCount * 4;                          // 122880
+
+// The byte image of "save_data/game_data.dat" (little-endian, no padding).
+struct GameData {
+  std::int32_t version;                           // offset 0: 3 when written, not compared
+  std::int32_t endings_head[kEndingsHeadCount];   // 4: endings[0..49], overwritten by the full block
+  char spare_text[kGameDataTextBytes];            // 204: game_data_text joined with LF
+  std::int32_t name_tags[kNameTagCount];          // 1228
+  std::int32_t endings[kEndingCount];             // 1628
+  std::int32_t unlock_notices[kUnlockNoticeCount];  // 2028
+};
+static_assert(sizeof(GameData) == kGameDataSize);
+
+// The byte image of "save_data/<chapter>_chk_page.dat".
+struct ChkPageFile {
+  std::int32_t viewed_pages[kViewedPageCount];
+};
+static_assert(sizeof(ChkPageFile) == kChkPageFileSize);
+
+extern std::int32_t endings[kEndingCount];
+extern std::int32_t name_tags[kNameTagCount];
+extern std::int32_t unlock_notices[kUnlockNoticeCount];
+extern LineList game_data_text;                   // kept in the progress file, unused elsewhere
+extern std::int32_t viewed_pages[kViewedPageCount];  // 1 = the page was read to its end
+// "system_graphic/dead_list.txt": the whole lines and fields 1 to 3 of each line
+// (fields separated by backslashes), one entry per line in file order.
+extern LineList victim_lines;
+extern LineList victim_field1;
+extern LineList victim_field2;
+extern LineList victim_field3;
 
 // ---- achievements and statistics
+inline constexpr int kAchievementCount = 18;
+// The store's achievement identifiers; the last one is never granted by the game.
+inline constexpr const char* achievement_names[kAchievementCount] = {
+    "CLEARCHAPTER1",     "CLEARCHAPTER2",    "CLEARCHAPTER3",     "CLEARCHAPTER4",
+    "CLEARCHAPTER5TRUE", "CLEARCHAPTER5ALT", "CLEARCHAPTER5LOOP", "CLEAREXTRA1",
+    "CLEAREXTRA2",       "CLEAREXTRA3",      "CLEAREXTRA4",       "ALLENDINGS1",
+    "ALLENDINGS2",       "ALLENDINGS3",      "ALLENDINGS4",       "ALLENDINGSFULL",
+    "COMPLETIONIST",     "ALLACHIEVEMENTS"};
 
 // ---- title screen
 // The title screen's states.
@@ -84,6 +134,13 @@ extern std::int32_t blink_step;               // 0-2: the highlight overlay's al
 extern std::int32_t title_pulse;              // opacity of the prompt (0-255)
 
 // ---- configuration menu
+inline constexpr int kConfigRowCount = 13;
+extern std::int32_t display_mode_index_running;   // display_mode_index when the title (re)started
+extern bool window_mode_choice;                   // true = windowed
+extern bool window_mode_at_entry;                 // WindowMode > 0 when the title (re)started
+extern std::int32_t config_last_row;              // the row last accepted
+extern std::int32_t config_repeat_delay;          // frames until left or right may act again
+extern bool config_save_failed;                   // the last try to write the settings failed
 
 // ---- save and load screen
 
