@@ -1,0 +1,93 @@
+// A title screen run through the headless back end, in a temporary folder with
+// the title's files: the calls of the stand-in entry points and the title's state
+// at every presented frame are recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "runtime/display.h"
+#include "runtime/stand_in_calls.h"
+#include "screens/screens.h"
+#include "state/field_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
+#include "support/game_state.h"
+#include "support/sprite_picture.h"
+#include "support/temp_dir.h"
+#include "support/title_driver.h"
+#include "support/title_files.h"
+
+namespace title_test {
+
+struct TitleEnd {
+  bool returned = false;   // the title handed a chapter over
+  int exit_code = -1;      // the process ended (ProcessExit), else -1
+};
+
+class TitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh();
+    support::write_title_files(dir, files);
+    start_platform();
+    stand_in_hook = [this](const std::string& call) { calls.push_back(call); };
+    support::each_present([this] {
+      states.push_back(title_run.state);
+      return true;
+    });
+  }
+  void TearDown() override {
+    stand_in_hook = nullptr;
+    fresh();
+  }
+  // The back end as start-up leaves it: the window open at 640x480, running while
+  // inactive, the sprite tables enlarged.
+  static void start_platform() {
+    InitLibrary();
+    SetRunWhileInactive(1);
+    set_screen_mode(32, 640, 480, 60, false);
+    support::enlarge_sprite_tables();
+  }
+  static void fresh() {
+    headless::Reset();
+    support::reset_game_state();
+  }
+
+  TitleEnd run_title() {
+    TitleEnd end;
+    try {
+      title_screen();
+      end.returned = true;
+    } catch (const ProcessExit& e) {
+      end.exit_code = e.code;
+    }
+    return end;
+  }
+
+  int count_calls(const std::string& name) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == name ? 1 : 0;
+    return n;
+  }
+
+  // The states at the presented frames, each run of one state kept once.
+  std::vector<std::int32_t> visited() const {
+    std::vector<std::int32_t> v;
+    for (std::int32_t s : states)
+      if (v.empty() || v.back() != s) v.push_back(s);
+    return v;
+  }
+
+  support::TitleFileOptions files;
+  support::TempDir dir;
+  std::vector<std::string> calls;
+  std::vector<std::int32_t> states;   // title_run.state after each present
+};
+
+}  // namespace title_test
