@@ -84,7 +84,9 @@ class TitleTest : public ::testing::Test {
     return v;
   }
 
-  support::TitleFileOptions files;
+  // Without the background and title pictures unless a test looks at them: the
+  // frames draw far less.
+  support::TitleFileOptions files{.wave_pictures = false};
   support::TempDir dir;
   std::vector<std::string> calls;
   std::vector<std::int32_t> states;   // title_run.state after each present

@@ -65,34 +65,37 @@ class TitleWithSongs : public TitleTest {
 
 }  // namespace
 
-TEST_F(TitleWithSongs, FirstStartPausesOnBlackThenPlaysTheLogoAndStartsTheSecondSongOnce) {
+TEST_F(TitleWithSongs, FirstStartPausesOnBlackThenFadesTheLogoInWithTheFirstSong) {
   headless::KeepFramePixels(true);
   std::vector<bool> black;
   support::each_present([&black] {
     const headless::Frame& f = headless::LastFrame();
     black.push_back(std::all_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; }));
     if (black.size() < 130) return true;
-    headless::KeepFramePixels(false);
+    headless::CloseRequestAt(headless::Now());
     return false;
   });
-  close_when([] { return headless::PresentCount() >= 900; });
   EXPECT_EQ(run_title().exit_code, 0);
-
-  // 65 black frames (the last with the logo at alpha 0), then the logo fades in
-  // over 64 frames, stays 256 and fades out over 64; the title then fades in over
-  // 255 frames and waits on the prompt.
-  // (Each run counts the frames presented in the state; the frame that changes the
-  // state is presented in the next one.)
-  const Runs expected = {{kTitleBlackPause, 64}, {kTitleLogoIn, 63}, {kTitleLogoShown, 256},
-                         {kTitleLogoOut, 64},    {kTitleFadeIn, 255}, {kTitlePrompt, 198}};
-  EXPECT_EQ(runs_of(states), expected);
+  // 65 black frames, the last with the logo at alpha 0; then the logo fades in.
   ASSERT_EQ(black.size(), 130u);
   EXPECT_EQ(std::find(black.begin(), black.end(), false) - black.begin(), 65);
   EXPECT_FALSE(black[127]);  // the logo at full strength
-
-  // The first song starts with the logo, once; the second after the 881st frame,
-  // looped, once.
+  // The first song starts with the logo.
   EXPECT_EQ(starts_of(L"MOTH-PC-OP01.ogg"), (std::vector<std::pair<std::int32_t, int>>{{64 * 16, kPlayOnce}}));
+}
+
+TEST_F(TitleWithSongs, LogoAndTitleRunTheirCourseAndTheSecondSongStartsOnce) {
+  close_when([] { return headless::PresentCount() >= 900; });
+  EXPECT_EQ(run_title().exit_code, 0);
+  // The logo fades in over 64 frames, stays 256 and fades out over 64; the title
+  // then fades in over 255 frames and waits on the prompt.  (Each run counts the
+  // frames presented in the state; the frame that changes it shows the next one.)
+  const Runs expected = {{kTitleBlackPause, 64}, {kTitleLogoIn, 63}, {kTitleLogoShown, 256},
+                         {kTitleLogoOut, 64},    {kTitleFadeIn, 255}, {kTitlePrompt, 198}};
+  EXPECT_EQ(runs_of(states), expected);
+  // The first song plays once; the second starts after the 881st frame, looped,
+  // once.
+  EXPECT_EQ(starts_of(L"MOTH-PC-OP01.ogg").size(), 1u);
   EXPECT_EQ(starts_of(L"MOTH-PC-OP06.ogg"), (std::vector<std::pair<std::int32_t, int>>{{881 * 16, kPlayLoop}}));
   EXPECT_TRUE(title_run.title_music_switched);
 }

@@ -24,6 +24,9 @@ inline constexpr std::uint32_t kGlyphColour = 0xFFF0F0E8;        // font glyphs
 std::uint32_t title_tint_colour(int k);
 
 struct TitleFileOptions {
+  // The background and the title picture.  Without them the title runs the same
+  // but draws far less (tests of its states and timing leave them out).
+  bool wave_pictures = true;
   bool songs = false;          // BGM/MOTH-PC-OP01.ogg and OP06.ogg
   double song_seconds = 1.0;
 };
