@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
@@ -29,6 +30,19 @@ struct TitleEnd {
   bool returned = false;   // the title handed a chapter over
   int exit_code = -1;      // the process ended (ProcessExit), else -1
 };
+
+// The sound log's events of kind `op` for the sound loaded from a file whose
+// path holds `name`, as (time, first value).
+inline std::vector<std::pair<std::int32_t, int>> sound_events(const std::wstring& name,
+                                                              headless::SoundEvent::Op op) {
+  SoundHandle handle = -1;
+  std::vector<std::pair<std::int32_t, int>> found;
+  for (const headless::SoundEvent& e : headless::SoundLog()) {
+    if (e.op == headless::SoundEvent::Load && e.path.find(name) != std::wstring::npos) handle = e.handle;
+    if (e.op == op && handle > 0 && e.handle == handle) found.push_back({e.time_ms, e.a});
+  }
+  return found;
+}
 
 class TitleTest : public ::testing::Test {
  protected:

@@ -35,18 +35,9 @@ Runs runs_of(const std::vector<std::int32_t>& states) {
   return r;
 }
 
-// The times at which the sound loaded from a file whose name ends in `name` was
-// started, with its play type.
+// The times at which a song was started, with its play type.
 std::vector<std::pair<std::int32_t, int>> starts_of(const std::wstring& name) {
-  SoundHandle handle = -1;
-  std::vector<std::pair<std::int32_t, int>> starts;
-  for (const headless::SoundEvent& e : headless::SoundLog()) {
-    if (e.op == headless::SoundEvent::Load && e.path.size() >= name.size() &&
-        e.path.compare(e.path.size() - name.size(), name.size(), name) == 0)
-      handle = e.handle;
-    if (e.op == headless::SoundEvent::Start && e.handle == handle) starts.push_back({e.time_ms, e.a});
-  }
-  return starts;
+  return sound_events(name, headless::SoundEvent::Start);
 }
 
 // Ends the title with the close box once `when` holds after a present.

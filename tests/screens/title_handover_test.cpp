@@ -57,14 +57,7 @@ void scramble_play_state() {
   for (std::int32_t& v : viewed_pages) v = 1;  // marks of the chapter played before
 }
 
-bool halted(const std::wstring& name) {
-  SoundHandle handle = -1;
-  for (const headless::SoundEvent& e : headless::SoundLog()) {
-    if (e.op == headless::SoundEvent::Load && e.path.find(name) != std::wstring::npos) handle = e.handle;
-    if (e.op == headless::SoundEvent::Halt && handle > 0 && e.handle == handle) return true;
-  }
-  return false;
-}
+bool halted(const std::wstring& name) { return !sound_events(name, headless::SoundEvent::Halt).empty(); }
 
 bool all_zero(const std::int32_t* v, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
