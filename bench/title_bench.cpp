@@ -14,10 +14,10 @@
 #include "screens/screens.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
-#include "support/game_state.h"
 #include "support/sample_data.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
+#include "support/test_state.h"
 #include "support/title_driver.h"
 
 namespace {
@@ -27,8 +27,7 @@ void BM_StartToTitle(benchmark::State& state) {
   support::write_sample_data(dir);
   for (auto _ : state) {
     state.PauseTiming();
-    headless::Reset();
-    support::reset_game_state();
+    support::reset_test_state();
     auto reached = std::make_shared<bool>(false);
     // The first picture of all is the title's; the close box ends the program at
     // the close check that follows it.
@@ -46,8 +45,7 @@ void BM_StartToTitle(benchmark::State& state) {
       break;
     }
   }
-  headless::Reset();
-  support::reset_game_state();
+  support::reset_test_state();
 }
 BENCHMARK(BM_StartToTitle)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -63,8 +61,7 @@ void BM_TitleMenuFrame(benchmark::State& state) {
   support::TempDir dir;
   support::write_sample_data(dir);
   for (auto _ : state) {
-    headless::Reset();
-    support::reset_game_state();
+    support::reset_test_state();
     InitLibrary();
     SetRunWhileInactive(1);
     set_screen_mode(32, 640, 480, 60, false);
@@ -90,8 +87,7 @@ void BM_TitleMenuFrame(benchmark::State& state) {
     }
     state.SetIterationTime(timing->seconds / kFrames);
   }
-  headless::Reset();
-  support::reset_game_state();
+  support::reset_test_state();
 }
 BENCHMARK(BM_TitleMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

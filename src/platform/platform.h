@@ -25,14 +25,18 @@ enum class BackendKind { Sdl, Headless };
 void SelectBackend(BackendKind kind);
 BackendKind CurrentBackend();
 
-// Thrown by ExitProcess in the headless back end so that a test can watch the
-// program end.  Game code never catches it (no catch (...) in the game).
+// Thrown by ExitProcess in the headless back end, or in any back end once
+// SetExitThrows(true), so that a test can watch the program end.  Game code never
+// catches it (no catch (...) in the game).
 struct ProcessExit {
   int code;
 };
 // Immediate end of the process: no exit handlers, no static destructors
-// (_exit in the SDL back end; throws ProcessExit headless).
+// (_exit in the SDL back end; throws ProcessExit headless or when set to throw).
 [[noreturn]] void ExitProcess(int code);
+// Off in the program.  The test runner turns it on, so that no test that picked
+// the SDL back end can end the whole run (with its status) through ExitProcess.
+void SetExitThrows(bool on);
 
 // ---------------------------------------------------------------- loader file access
 // The image and sound loaders read files only through these operations, which the
@@ -234,3 +238,11 @@ int crt_rand();                                   // seed*214013+2531011, (seed>
 // %x, %X, %f with flags/width/precision, %%.  "l" keeps integers at 32 bits (as the
 // original runtime's long); "ll" and "I64" read 64-bit values.
 std::wstring wformat(const wchar_t* fmt, ...);
+
+// ---------------------------------------------------------------- whole-file replace
+// Puts size bytes in place as the whole content of the file at path (a game path)
+// in one step: they go to a temporary file beside it, which is written, read back
+// and compared, flushed to disk and then renamed over the file.  A process ended
+// at any point leaves either the old file or the new one.  False (the old file
+// untouched) when any step fails.
+bool WriteFileAtomically(const wchar_t* path, const void* data, std::size_t size);

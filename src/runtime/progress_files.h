@@ -9,6 +9,8 @@
 // renamed over the old one, so an interrupted write leaves the old or the new file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "state/screens_state.h"
@@ -16,6 +18,31 @@
 inline constexpr const wchar_t* kGameDataPath = L"save_data/game_data.dat";
 inline constexpr const wchar_t* kChkPagePathFormat = L"save_data/%s_chk_page.dat";
 inline constexpr const wchar_t* kVictimsListPath = L"system_graphic/dead_list.txt";
+
+// One field of a record: where it lies in the file and what it holds.  The same
+// list writes the file and reads it back.
+enum class ProgressFieldKind {
+  Version,  // kGameDataVersion when written; read and dropped
+  Words,    // little-endian 32-bit words from and to `words`
+  Text,     // game_data_text joined with line feeds, code page 932, zero-filled
+};
+struct ProgressField {
+  const char* name;
+  std::int32_t offset;
+  std::int32_t size;   // bytes
+  ProgressFieldKind kind;
+  std::int32_t* words;
+};
+inline constexpr int kGameDataFieldCount = 6;
+inline constexpr int kChkPageFieldCount = 1;
+extern const ProgressField kGameDataFields[kGameDataFieldCount];
+extern const ProgressField kChkPageFields[kChkPageFieldCount];
+
+// Writes size bytes as the whole new contents of a game path: a temporary file in
+// the same folder ("<path>.tmp"), every write and the close checked, flushed to
+// disk, then renamed over the old file.  False (the old file untouched, the temporary removed) when
+// any step fails.
+bool replace_file(const std::wstring& path, const void* data, std::size_t size);
 
 // Writes GameData from endings, name_tags, unlock_notices and game_data_text.
 // 1 when the file is in place, 0 otherwise (the old file is then left as it was).

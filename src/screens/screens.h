@@ -1,6 +1,8 @@
 // Entry points of the screens and saved progress that the runtime and the field call.
 #pragma once
 
+#include "platform/platform.h"
+
 void title_screen();
 void staff_roll_screen(int mode);
 void game_over_screen();
@@ -26,4 +28,7 @@ bool configuration_menu(bool title_music_switched);
 // ---- achievements and statistics
 // A full recount of the progress reported to the store.
 void update_achievements();
+// The store the reports go to, fetched anew before every operation:
+// SteamUserStats, or a test's stand-in around it.
+extern StoreUserStats* (*achievement_store)();
 void unlock_achievement(int index);

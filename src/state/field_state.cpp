@@ -102,11 +102,32 @@ std::int32_t player_facing = 0;
 std::int32_t player_moving = 0;
 std::int32_t player_anim_speed = 0;
 std::int32_t player_graphic = 0;
+std::int32_t player_pose = 0;
+std::int32_t floor_trigger_latch = 0;
+PlayerStep player_step{};
+TriggerScan trigger_scan{};
+std::int32_t action_handled = 0;
 
 // ---- event movement
+std::int32_t event_step_left[kEventsPerMap];
+std::int32_t event_step_dir[kEventsPerMap];
+std::int32_t event_route_index[kEventsPerMap];
+std::int32_t event_move_speed[kEventsPerMap];
+std::int32_t event_final_facing[kEventsPerMap];
+std::int32_t event_route_progress[kEventsPerMap];
+std::int32_t route_animate = 0;
+std::int32_t route_last_token_moved = 0;
+std::int32_t approach_choice = 0;
 
 // ---- chaser
-ChaserState chaser;
+ChaserState chaser{};
+std::int32_t chaser_placed = 0;
+std::int32_t chaser_reposition = 0;
+std::int32_t chaser_hold_after_load = 0;
+std::int32_t chaser_last_map = 0;
+std::int32_t chaser_entry_map = 0;
+EventPosition chaser_pending_entry{};
+std::int32_t chaser_choice = 0;
 
 // ---- camera and thunder
 
@@ -231,13 +252,25 @@ void reset_field_state() {
   nametag_notice_queue.clear();
   // progress, waiting and screen requests
   // player movement and triggers
-  player_facing = 0;
-  player_moving = 0;
-  player_anim_speed = 0;
-  player_graphic = 0;
+  player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
+  floor_trigger_latch = 0;
+  player_step = PlayerStep{};
+  trigger_scan = TriggerScan{};
+  action_handled = 0;
   // event movement
+  zero_fill(event_step_left);
+  zero_fill(event_step_dir);
+  zero_fill(event_route_index);
+  zero_fill(event_move_speed);
+  zero_fill(event_final_facing);
+  zero_fill(event_route_progress);
+  route_animate = route_last_token_moved = approach_choice = 0;
   // chaser
-  zero_fill(chaser);
+  chaser = ChaserState{};
+  chaser_placed = chaser_reposition = chaser_hold_after_load = 0;
+  chaser_last_map = chaser_entry_map = 0;
+  chaser_pending_entry = EventPosition{};
+  chaser_choice = 0;
   // camera and thunder
   // field renderer: frame pass, tiles and characters
   player_anim_timer = 0;

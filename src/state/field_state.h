@@ -195,28 +195,65 @@ extern std::deque<std::int32_t> nametag_notice_queue;  // name tags whose notice
 // ---- progress, waiting and screen requests
 
 // ---- player movement and triggers
-extern std::int32_t player_facing;                // 0 up, 1 right, 2 down, 3 left
-extern std::int32_t player_moving;                // 1 while walking
-extern std::int32_t player_anim_speed;            // frames per walking frame
-extern std::int32_t player_graphic;               // entry of chara_names
+extern std::int32_t player_facing;                 // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t player_moving;                 // 1 while walking (walk animation)
+extern std::int32_t player_anim_speed;             // frames per walking frame
+extern std::int32_t player_graphic;                // index into chara_names
+extern std::int32_t player_pose;                   // frame shown while standing
+extern std::int32_t floor_trigger_latch;
+// The step in progress.
+struct PlayerStep {
+  std::int32_t frames;                             // frames the step has run
+  EventPosition start;                             // where the step began
+  std::int32_t rise, descend;                      // the step also moves a tile up / down
+  std::int32_t last_direction_bits;                // the previous frame's direction bits
+  std::int32_t diagonal_choice;                    // the direction chosen for a held diagonal
+};
+extern PlayerStep player_step;
+// The event trigger scan, kept between frames.
+struct TriggerScan {
+  std::int32_t scan_start;                         // first event the next scan looks at
+  std::int32_t latch;                              // an action trigger fired; the scan goes on
+  std::int32_t action_cooldown;                    // frames until the action key fires again
+  std::int32_t touch_cooldown;                     // frames until a moving touch event fires again
+  EventPosition last_player_pos;                   // the player's position at the previous scan
+};
+extern TriggerScan trigger_scan;
+extern std::int32_t action_handled;                // an action-key event fired
 
 // ---- event movement
+extern std::int32_t event_step_left[kEventsPerMap];   // pixels left of a wander/approach step
+extern std::int32_t event_step_dir[kEventsPerMap];    // 1 up, 2 right, 4 down, 8 left, 0 none
+extern std::int32_t event_route_index[kEventsPerMap]; // 1-based token being walked; 0 none
+extern std::int32_t event_move_speed[kEventsPerMap];  // pixels per frame
+extern std::int32_t event_final_facing[kEventsPerMap];
+extern std::int32_t event_route_progress[kEventsPerMap];  // pixels within the token, 0-31
+extern std::int32_t route_animate;                 // routes turn and animate their events
+extern std::int32_t route_last_token_moved;
+extern std::int32_t approach_choice;               // 1 up, 2 right, 3 down, 4 left
 
 // ---- chaser
 struct ChaserState {
-  std::int32_t x, y;                             // pixels on its map
+  std::int32_t x, y;                               // pixels on its map
   std::int32_t map;
-  std::int32_t facing;                           // 0 up, 1 right, 2 down, 3 left
-  std::int32_t graphic;                          // entry of chara_names
-  std::int32_t enabled;                          // 1 while a chase is on
-  std::int32_t present;                          // 1 while on the shown map and moving
-  std::int32_t enter_delay;                      // frames until it enters the shown map
-  std::int32_t entry_x, entry_y;                 // where the player entered the shown map
-  std::int32_t step_left;                        // pixels left of the current step
-  std::int32_t step_dir;                         // 1 up, 2 right, 4 down, 8 left, 0 none
-  std::int32_t catch_cooldown;                   // frames until a catch can happen again
+  std::int32_t facing;                             // 0 up, 1 right, 2 down, 3 left
+  std::int32_t graphic;                            // entry of chara_names
+  std::int32_t enabled;                            // 1 from "setchase" to "endchase"
+  std::int32_t present;                            // on the shown map and moving
+  std::int32_t enter_delay;                        // frames until it enters the shown map
+  std::int32_t entry_x, entry_y;                   // where the player entered the shown map
+  std::int32_t step_left;                          // pixels left of the step, 2 a frame
+  std::int32_t step_dir;                           // 1 up, 2 right, 4 down, 8 left, 0 none
+  std::int32_t catch_cooldown;                     // frames until a catch can happen again
 };
 extern ChaserState chaser;
+extern std::int32_t chaser_placed;                 // follows the player from map to map
+extern std::int32_t chaser_reposition;             // set by loads: re-enter at the saved entry
+extern std::int32_t chaser_hold_after_load;
+extern std::int32_t chaser_last_map;
+extern std::int32_t chaser_entry_map;
+extern EventPosition chaser_pending_entry;
+extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 left
 
 // ---- camera and thunder
 

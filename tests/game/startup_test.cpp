@@ -13,7 +13,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
-#include "support/game_state.h"
+#include "support/debug_capture.h"
 #include "support/temp_dir.h"
 #include "support/title_driver.h"
 
@@ -55,22 +55,11 @@ ProgramRun run_program(int* title_frame = nullptr) {
   return run;
 }
 
-// Each test starts the program afresh: a new back end and the state of a program
-// that has not run yet, and puts both back afterwards.
-class StartUp : public ::testing::Test {
- protected:
-  void SetUp() override { fresh(); }
-  void TearDown() override { fresh(); }
-  static void fresh() {
-    headless::Reset();
-    support::reset_game_state();
-  }
-};
-
 }  // namespace
 
-TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
+TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   support::TempDir dir;
+  support::DebugCapture debug;
   headless::CloseRequestAt(200);
   int title_frame = -1;
   const ProgramRun run = run_program(&title_frame);
@@ -98,8 +87,9 @@ TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
 
   // The title request raised at start-up is served on the second frame.
   EXPECT_EQ(title_frame, 1);
-  ASSERT_GE(run.calls.size(), 1u);
-  EXPECT_EQ(run.calls[0], "load_chk_page");
+  // The viewed-page marks are looked for before the first frame (no file yet).
+  EXPECT_NE(debug.text().find(L"load_chk_page(): Could not open file \"save_data/"), std::wstring::npos)
+      << debug.text();
   // Frames at 16 ms until the close at 200 ms.
   EXPECT_GE(headless::Now(), 200);
   EXPECT_LE(headless::Now(), 216);
@@ -122,7 +112,7 @@ TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(sprite_full_turn, 65535);
 }
 
-TEST_F(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
+TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   support::TempDir dir;
   dir.write("nightmoth.ini",
             "[Game]\nInactivePause=0\n[Display]\nWindowMode=0\nWindowResize=1\nVerticalSync=1\n"
@@ -145,7 +135,7 @@ TEST_F(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   EXPECT_NE(dir.read("nightmoth.ini").find("VerticalSync=1"), std::string::npos);
 }
 
-TEST_F(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
+TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   {
     support::TempDir dir;
     dir.write("save_data/game_data.dat", "keep");
@@ -163,7 +153,7 @@ TEST_F(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   }
 }
 
-TEST_F(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
+TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   support::TempDir dir;
   dir.write("save_data", "a file, not a folder");
   headless::CloseRequestAt(50);
@@ -173,7 +163,7 @@ TEST_F(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   EXPECT_EQ(dir.read("save_data"), "a file, not a folder");
 }
 
-TEST_F(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
+TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
   support::TempDir dir;
   headless::SetOtherInstanceRunning(true);
   int title_frame = -1;

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "platform/core/internal.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/core/internal.h"
 #include "platform/headless.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/platform.h"
+#include "support/scoped_backend.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,15 +35,42 @@ std::int32_t run_frames_until_exit(int max_frames) {
   return -1;
 }
 
-TEST(LifeCycle, ExitProcessThrowsToTheHarness) {
-  for (int code : {0, 3, -1}) {
-    try {
-      ExitProcess(code);
-      FAIL() << "ExitProcess returned";
-    } catch (const ProcessExit& e) {
-      EXPECT_EQ(e.code, code);
+// The code ExitProcess threw with, or "none" when it threw nothing.
+std::string exit_code_thrown(int code) {
+  try {
+    ExitProcess(code);
+  } catch (const ProcessExit& e) {
+    return std::to_string(e.code);
+  }
+  return "none";
+}
+
+// Tests see every end of the process, whichever back end they picked: a test that
+// picked SDL can't end the run with a status of its own.
+TEST(LifeCycle, ExitProcessThrowsToTheHarnessWhateverTheBackEnd) {
+  for (BackendKind kind : {BackendKind::Headless, BackendKind::Sdl}) {
+    support::ScopedBackend backend(kind);
+    for (int code : {0, 3, -1}) {
+      SCOPED_TRACE(kind == BackendKind::Sdl ? "SDL" : "headless");
+      EXPECT_EQ(exit_code_thrown(code), std::to_string(code));
     }
   }
+}
+
+// The program's setting: the SDL back end ends the process at once with the code;
+// the headless one throws all the same.
+TEST(LifeCycleDeathTest, WithoutTheTestSettingTheSdlBackEndEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetExitThrows(false);
+        SelectBackend(BackendKind::Sdl);
+        ExitProcess(7);
+      },
+      testing::ExitedWithCode(7), "");
+  SetExitThrows(false);
+  EXPECT_EQ(exit_code_thrown(5), "5");
+  SetExitThrows(true);
 }
 
 TEST(LifeCycle, SetUpCallsAreRecordedAndInitLibraryOpensTheWindow) {
@@ -73,7 +103,7 @@ TEST(LifeCycle, SetUpCallsAreRecordedAndInitLibraryOpensTheWindow) {
   EXPECT_TRUE(plat_internal::vsync_requested());
   EXPECT_FALSE(plat_internal::window_mode_windowed());
   EXPECT_TRUE(plat_internal::library_initialised());
-  EXPECT_EQ(plat_internal::sdl_window(), nullptr);
+  EXPECT_EQ(plat_life::sdl::window(), nullptr);   // headless opens no SDL window
   EXPECT_EQ(IsWindowActive(), 1);
   EXPECT_EQ(WasClosedByLibrary(), 0);
   EXPECT_EQ(PumpWindowMessages(), 0);
@@ -273,6 +303,7 @@ TEST(LifeCycle, ResetStartsAfresh) {
   IsKeyDown(kEnter);
   ASSERT_GT(headless::BlockedMs(), 0);
   headless::AtPresent(0, [] { ADD_FAILURE() << "a frame action outlived the reset"; });
+  hook_runs = 0;
   headless::Reset();
   PumpWindowMessages();
   EXPECT_EQ(hook_runs, 2);

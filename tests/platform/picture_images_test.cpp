@@ -1,5 +1,6 @@
 // Loading images from real PNG and JPEG files, with and without the colour key.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -132,26 +133,122 @@ TEST(PictureImages, JpegLoadsWhateverItsName) {
   }
 }
 
-TEST(PictureImages, BadFilesFailQuietly) {
+namespace {
+
+// A file's bytes with a big-endian 16- or 32-bit number written at `at`.
+std::string put_be(std::string bytes, std::size_t at, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * (size - 1 - i)));
+  return bytes;
+}
+
+// A PNG file with the size in its header changed (and the header's CRC made good).
+std::string png_declaring(std::string png, std::uint32_t width, std::uint32_t height) {
+  png = put_be(put_be(std::move(png), 16, width, 4), 20, height, 4);
+  const auto* ihdr = reinterpret_cast<const Bytef*>(png.data() + 12);   // type and data
+  return put_be(png, 29, static_cast<std::uint32_t>(crc32(0, ihdr, 17)), 4);
+}
+
+// A JPEG file with the size in its frame header changed.
+std::string jpeg_declaring(std::string jpeg, std::uint32_t width, std::uint32_t height) {
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  EXPECT_NE(sof, std::string::npos);
+  return put_be(put_be(std::move(jpeg), sof + 5, height, 2), sof + 7, width, 2);
+}
+
+// Pixels with detail everywhere, so that a JPEG of them is not mostly empty.
+std::vector<std::uint32_t> noisy_pixels(int width, int height) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+  std::uint32_t seed = 12345;
+  for (auto& p : px) {
+    seed = seed * 1103515245u + 12345u;
+    p = 0xFF000000u | (seed >> 8);
+  }
+  return px;
+}
+
+}  // namespace
+
+// Files that are no image fail without a word; damaged ones, truncated ones and
+// ones declaring a size over the limits (4096 a side, 16 Mi pixels) fail with one
+// debug line, checked on the header before the pixels are allocated.
+TEST(PictureImages, BadAndOversizedFilesFailWithADebugLine) {
   support::TempDir dir;
   const std::string png = support::png_bytes(support::PngKind::Rgba, 3, 2, kWithAlpha);
   const std::string jpeg = support::jpeg_bytes(8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
-  const struct { const char* name; std::string bytes; } cases[] = {
-      {"empty.png", ""},
-      {"text.png", "not an image at all"},
-      {"cut.png", png.substr(0, png.size() / 2)},
-      {"header.png", png.substr(0, 8)},
-      {"cut.jpg", jpeg.substr(0, 40)},
+  const std::string big_jpeg = support::jpeg_bytes(512, 512, noisy_pixels(512, 512), 90);
+  const std::string cut_jpeg = big_jpeg.substr(0, big_jpeg.size() / 2);
+  const std::string kEndsEarly = "damaged, or its data ends early";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string line;   // what the debug line says; empty: no line
+  } cases[] = {
+      {"empty.png", "", ""},
+      {"text.png", "not an image at all", ""},
+      {"cut.png", png.substr(0, png.size() / 2), kEndsEarly},
+      {"header.png", png.substr(0, 8), kEndsEarly},
+      {"cut.jpg", jpeg.substr(0, 40), kEndsEarly},
+      // Declared far over the limits, with a few bytes of data.
+      {"huge.png", png_declaring(png, 16384, 16384), "16384x16384 is over the limits"},
+      {"huge.jpg", jpeg_declaring(jpeg, 2053, 10222).substr(0, jpeg.find("\xFF\xDA") + 20),
+       "2053x10222 is over the limits"},
+      // Just over one side.
+      {"wide.png", png_declaring(png, 4097, 1), "4097x1 is over the limits"},
+      {"tall.png", png_declaring(png, 1, 4097), "1x4097 is over the limits"},
+      {"wide.jpg", jpeg_declaring(jpeg, 4097, 8), "4097x8 is over the limits"},
+      // Within the limits, but the data can't fill the declared size.
+      {"short.png", png_declaring(png, 4096, 4096), kEndsEarly},
+      {"short.jpg", jpeg_declaring(jpeg, 4096, 4096), kEndsEarly},
+      // Data cut in the middle: the file just stops, or an end marker follows.
+      {"half.jpg", cut_jpeg, kEndsEarly},
+      {"half_end.jpg", cut_jpeg + "\xFF\xD9", kEndsEarly},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     dir.write(c.name, c.bytes);
     const std::string n = c.name;
-    EXPECT_EQ(LoadImageToGraph(std::wstring(n.begin(), n.end()).c_str(), 0), -1) << n;
+    const std::size_t lines = headless::DebugLines().size();
+    EXPECT_EQ(LoadImageToGraph(std::wstring(n.begin(), n.end()).c_str(), 0), -1);
+    const auto& debug = headless::DebugLines();
+    if (c.line.empty()) {
+      EXPECT_EQ(debug.size(), lines);
+      continue;
+    }
+    EXPECT_EQ(debug.size(), lines + 1);
+    if (debug.size() != lines + 1) continue;
+    const std::wstring want(c.line.begin(), c.line.end());
+    EXPECT_NE(debug.back().find(L"\"" + std::wstring(n.begin(), n.end()) + L"\""), std::wstring::npos)
+        << std::string(debug.back().begin(), debug.back().end());
+    EXPECT_NE(debug.back().find(want), std::wstring::npos)
+        << std::string(debug.back().begin(), debug.back().end());
   }
   EXPECT_EQ(LoadImageToGraph(L"missing.png", 0), -1);
-  // A good file still loads afterwards.
+  // Good files still load afterwards, the whole big JPEG among them.
   dir.write("good.png", png);
   EXPECT_GT(LoadImageToGraph(L"good.png", 0), 0);
+  dir.write("whole.jpg", big_jpeg);
+  int w = 0, h = 0;
+  EXPECT_EQ(load_pixels(L"whole.jpg", &w, &h).size(), 512u * 512u);
+}
+
+// Sizes at the limits load.
+TEST(PictureImages, ImagesAtTheSideLimitLoad) {
+  support::TempDir dir;
+  const struct { const char* name; int width, height; } cases[] = {
+      {"row.png", 4096, 1},
+      {"column.png", 1, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint32_t> px(static_cast<std::size_t>(c.width) * c.height, 0xFF204060u);
+    dir.write(c.name, support::png_bytes(support::PngKind::Rgb, c.width, c.height, px));
+    const std::string n = c.name;
+    int w = 0, h = 0;
+    EXPECT_EQ(load_pixels(std::wstring(n.begin(), n.end()), &w, &h), px);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+  }
 }
 
 namespace {
@@ -194,6 +291,7 @@ TEST(PictureImages, ReadsOnlyThroughTheInstalledFileAccess) {
   support::TempDir dir;
   const auto px = support::unique_pixels(40, 30);
   g_served = support::png_bytes(support::PngKind::Rgba, 40, 30, px);
+  g_opens = 0;
   const LoaderFileAccess access{memory_open, memory_tell, memory_seek,
                                 memory_read, memory_eof,  memory_close};
   SetLoaderFileAccess(&access);

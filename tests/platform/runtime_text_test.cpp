@@ -1,6 +1,7 @@
 // The formatter with the wide-printf rules, and the random generator.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,32 @@ TEST(Wformat, FollowsTheWidePrintfRules) {
   std::wstring long_text(5000, L'x');
   EXPECT_EQ(wformat(L"<%s>", long_text.c_str()), L"<" + long_text + L">");
   EXPECT_EQ(wformat(L"%0300d", 1).size(), 300u);
+}
+
+// Widths and precisions count up to 1024; larger ones, written or passed through
+// "*", count as 1024 (no overflow of the count, no unbounded padding or digits).
+TEST(Wformat, WidthAndPrecisionAreClampedTo1024) {
+  const std::wstring long_text(5000, L'x');
+  const std::wstring pad1023(1023, L' ');
+  struct Case {
+    const char* what;
+    std::wstring got;
+    std::wstring want;
+  } cases[] = {
+      {"width at the bound", wformat(L"%1024d", 1), pad1023 + L"1"},
+      {"width over it", wformat(L"%1025d", 1), pad1023 + L"1"},
+      {"largest int width", wformat(L"%2147483647d", 1), pad1023 + L"1"},
+      {"width past any int", wformat(L"%99999999999999999999d|", 1), pad1023 + L"1|"},
+      {"star width", wformat(L"%*d", INT_MAX, 1), pad1023 + L"1"},
+      {"least star width", wformat(L"%*d|", INT_MIN, 1), L"1" + pad1023 + L"|"},
+      {"string width", wformat(L"%5000s", L"a"), pad1023 + L"a"},
+      {"string precision", wformat(L"%.999999999s", long_text.c_str()), std::wstring(1024, L'x')},
+      {"star string precision", wformat(L"%.*s", INT_MAX, long_text.c_str()), std::wstring(1024, L'x')},
+      {"negative star precision is none", wformat(L"%.*s", -1, L"abc"), L"abc"},
+      {"integer precision", wformat(L"%.2147483647d", 7), std::wstring(1023, L'0') + L"7"},
+      {"float precision", wformat(L"%.*f", INT_MAX, 1.5), L"1.5" + std::wstring(1023, L'0')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(CrtRandom, ProducesTheKnownSequence) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/scoped_backend.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
 
@@ -128,7 +129,8 @@ TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
   ASSERT_FALSE(display.empty());
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
-  SelectBackend(BackendKind::Sdl);
+  // Ends before the server: SDL closes its connection while the display still answers.
+  support::ScopedBackend sdl(BackendKind::Sdl, true);
   const int n = GetDisplayModeCount();
   ASSERT_GE(n, 1);
   bool screen_listed = false;
@@ -139,5 +141,4 @@ TEST(SdlPicture, DisplayModesComeFromTheDisplayBeforeStart) {
   }
   EXPECT_TRUE(screen_listed);
   EXPECT_EQ(GetDisplayModeEntry(n).width, 0);
-  SelectBackend(BackendKind::Headless);
 }

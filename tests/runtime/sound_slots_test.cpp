@@ -9,9 +9,12 @@
 #include "runtime/sound.h"
 #include "state/field_state.h"
 #include "support/ogg_writer.h"
+#include "support/sound_log.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using support::last_volume;
 
 constexpr int kFull = 150000;
 
@@ -42,15 +45,6 @@ std::vector<std::wstring> loaded_paths(std::size_t from) {
   for (const auto& e : events_since(from, headless::SoundEvent::Load)) out.push_back(e.path);
   return out;
 }
-
-// The last volume given to a handle, or -999 when none was.
-int last_volume(SoundHandle handle) {
-  int v = -999;
-  for (const auto& e : headless::SoundLog())
-    if (e.op == headless::SoundEvent::Volume && e.handle == handle) v = e.a;
-  return v;
-}
-
 }  // namespace
 
 TEST(SoundSlots, LoadOpensTheOggNameAndFreesTheOldSound) {

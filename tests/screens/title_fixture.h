@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,9 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
-#include "support/game_state.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
+#include "support/test_state.h"
 #include "support/title_driver.h"
 #include "support/title_files.h"
 
@@ -47,8 +48,7 @@ inline std::vector<std::pair<std::int32_t, int>> sound_events(const std::wstring
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fresh();
-    support::write_title_files(dir, files);
+    prepare_folder(dir);
     start_platform();
     stand_in_hook = [this](const std::string& call) { calls.push_back(call); };
     support::each_present([this] {
@@ -56,9 +56,11 @@ class TitleTest : public ::testing::Test {
       return true;
     });
   }
-  void TearDown() override {
-    stand_in_hook = nullptr;
-    fresh();
+  void TearDown() override { stand_in_hook = nullptr; }
+  // The title's files, and the save folder start-up makes.
+  void prepare_folder(const support::TempDir& folder) const {
+    support::write_title_files(folder, files);
+    std::filesystem::create_directories(folder.path() + "/save_data");
   }
   // The back end as start-up leaves it: the window open at 640x480, running while
   // inactive, the sprite tables enlarged.
@@ -68,9 +70,11 @@ class TitleTest : public ::testing::Test {
     set_screen_mode(32, 640, 480, 60, false);
     support::enlarge_sprite_tables();
   }
-  static void fresh() {
-    headless::Reset();
-    support::reset_game_state();
+  // The program's start state again (the listener gives each test one), in the
+  // test's folder.
+  void fresh() {
+    support::reset_test_state();
+    std::filesystem::current_path(dir.path());
   }
 
   TitleEnd run_title() {

@@ -2,6 +2,7 @@
 // held accept through the intro, the second song, the unlock notices, the victims
 // screen and back, "Exit Game", the close box, and the ending markers and tints.
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "runtime/sound.h"
@@ -125,14 +126,12 @@ TEST_F(TitleTest, NewUnlockNoticesAreAllMarkedAndSavedButOnlyTheLastIsShown) {
   EXPECT_EQ(unlock_notices[0], 1);
   EXPECT_EQ(unlock_notices[1], 1);
   EXPECT_EQ(unlock_notices[2], 0);
-  if (count_calls("save_game") > 0) {
-    EXPECT_EQ(count_calls("save_game"), 2);  // one save per notice
-  } else {
-    const std::string data = dir.read("save_data/game_data.dat");
-    ASSERT_EQ(data.size(), static_cast<std::size_t>(kGameDataSize));
-    EXPECT_EQ(data[2028], 1);
-    EXPECT_EQ(data[2032], 1);
-  }
+  // Both marks are in the progress file.
+  const std::string data = dir.read("save_data/game_data.dat");
+  ASSERT_EQ(data.size(), static_cast<std::size_t>(kGameDataSize));
+  EXPECT_EQ(data[2028], 1);
+  EXPECT_EQ(data[2032], 1);
+  EXPECT_EQ(data[2036], 0);
   // The plate fades in over 33 frames (the 33rd already waits), waits for accept,
   // fades out over 33 frames, and the logo sequence follows.
   const Runs runs = runs_of(states);
@@ -173,7 +172,6 @@ TEST_F(TitleTest, VictimsRunsItsScreenThenTheIntroPlaysAgainWithTheCursorKept) {
 TEST_F(TitleTest, ExitGameEndsTheProcessAndSavesNothing) {
   support::drive_title(repeat(kTitleMainMenu, kKeyDown, 8) + Moves{{kTitleMainMenu, kKeyAccept}});
   EXPECT_EQ(run_title().exit_code, 0);
-  EXPECT_EQ(count_calls("save_game"), 0);
   EXPECT_FALSE(dir.exists("save_data/game_data.dat"));
 }
 
@@ -183,6 +181,7 @@ TEST_F(TitleTest, TheCloseBoxEndsTheProcessFromEveryState) {
   for (std::int32_t target : targets) {
     SCOPED_TRACE(target);
     fresh();
+    std::filesystem::remove(dir.path() + "/save_data/game_data.dat");  // a notice is shown once
     start_platform();
     const bool notice = target >= kTitleNoticeIn;
     if (notice) endings[0] = 1;

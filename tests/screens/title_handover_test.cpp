@@ -75,11 +75,6 @@ class TitleHandOver : public TitleTest {
 TEST_F(TitleHandOver, NewGamePutsThePlayStateBackForTheChapter) {
   dir.write("chap2/chara.lst", "none\nhero.png\n");
   dir.write("chap2/chara/hero.png", dir.read("system_graphic/title_hosi.png"));
-  bool cleared_before_load = false;
-  stand_in_hook = [&](const std::string& call) {
-    calls.push_back(call);
-    if (call == "load_chk_page") cleared_before_load = all_zero(viewed_pages, kViewedPageCount);
-  };
   scramble_play_state();
   support::drive_title(support::new_game_moves(1));
   ASSERT_TRUE(run_title().returned);
@@ -148,9 +143,18 @@ TEST_F(TitleHandOver, NewGamePutsThePlayStateBackForTheChapter) {
   // The marks of the chapter played before do not carry over: chap2 has no
   // viewed-page file.
   EXPECT_TRUE(all_zero(viewed_pages, kViewedPageCount));
-  if (count_calls("load_chk_page") > 0) {
-    EXPECT_TRUE(cleared_before_load);
-  }
+}
+
+TEST_F(TitleHandOver, AChaptersOwnViewedPageFileIsLoaded) {
+  std::string marks(kChkPageFileSize, '\0');
+  marks[4 * 645] = 1;  // map 1, event 0, page 5
+  dir.write("save_data/chap1_chk_page.dat", marks);
+  scramble_play_state();
+  support::drive_title(support::new_game_moves(0));
+  ASSERT_TRUE(run_title().returned);
+  EXPECT_EQ(viewed_pages[645], 1);
+  viewed_pages[645] = 0;
+  EXPECT_TRUE(all_zero(viewed_pages, kViewedPageCount));
 }
 
 TEST_F(TitleHandOver, ContinueKeepsTheSongsAndOpensTheLoadScreen) {

@@ -56,7 +56,7 @@ class TitleMenus : public TitleTest {
       SCOPED_TRACE(c.name);
       fresh();
       support::TempDir case_dir;
-      support::write_title_files(case_dir, files);
+      prepare_folder(case_dir);
       c.setup(case_dir);
       start_platform();
       unlock_notices[0] = unlock_notices[3] = 1;  // extra chapters 1 and 4 are open

@@ -1,10 +1,11 @@
-// What pulls the mixer: the SDL audio device when one opened; otherwise the clock.
+// What pulls the mixer: the back end's audio device when one opened; otherwise the clock.
 // Headless runs are pulled by the virtual clock (audio_advance_ms on every advance), so
 // plays, loops and positions are deterministic; an SDL run without a device follows
 // the real clock lazily (audio_sync before each sound operation) and stays silent.
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/mixer.h"
 
@@ -18,6 +19,7 @@ constexpr int kNoDevice = 1;
 struct DriveState {
   std::mutex mutex;            // the clock bookkeeping; the mixer has its own lock
   Drive drive = Drive::Unset;
+  const plat_backend::BackendOps* device_owner = nullptr;   // the back end that opened the device
   std::int64_t clock_ms = 0;   // time the mixer has been moved on by
   bool real_clock_started = false;
   std::int32_t real_clock_last = 0;
@@ -32,7 +34,7 @@ DriveState& drive_state() {
 
 Drive current_drive(const DriveState& d) {
   if (d.drive != Drive::Unset) return d.drive;
-  return CurrentBackend() == BackendKind::Headless ? Drive::VirtualClock : Drive::RealClock;
+  return plat_backend::backend().virtual_clock ? Drive::VirtualClock : Drive::RealClock;
 }
 
 // The first whole millisecond at which the output reached a frame.
@@ -82,8 +84,9 @@ void sync_real_clock_locked(DriveState& d) {
 void reset_audio() {
   DriveState& d = drive_state();
   std::lock_guard lock(d.mutex);
-  if (d.drive == Drive::Device) sdl_audio_close();
+  if (d.drive == Drive::Device) d.device_owner->close_audio_device();
   d.drive = Drive::Unset;
+  d.device_owner = nullptr;
   d.clock_ms = 0;
   d.real_clock_started = false;
   mixer_reset();
@@ -110,13 +113,15 @@ int audio_init() {
   DriveState& d = drive_state();
   std::lock_guard lock(d.mutex);
   if (d.drive == Drive::Device) return 0;
-  if (CurrentBackend() == BackendKind::Headless) {
+  const plat_backend::BackendOps& b = plat_backend::backend();
+  if (b.virtual_clock) {
     d.drive = Drive::VirtualClock;
     return kNoDevice;
   }
   int rate = kDefaultMixRate;
-  if (sdl_audio_open(&rate)) {
+  if (b.open_audio_device(&rate)) {
     d.drive = Drive::Device;
+    d.device_owner = &b;
     return 0;
   }
   // No device: the program runs silent, the mixer following the real clock.

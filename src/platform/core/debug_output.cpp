@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -29,13 +30,13 @@ void forget_debug_lines() {
 void OutputDebugStringW(const wchar_t* text) {
   std::wstring line = text ? text : L"";
   std::lock_guard<std::mutex> lock(g_debug_mutex);
-  bool headless = CurrentBackend() == BackendKind::Headless;
-  if (headless) {
+  const bool keep = plat_backend::backend().records_output;
+  if (keep) {
     static const bool hooked = (plat_internal::add_headless_reset_hook(forget_debug_lines), true);
     (void)hooked;
     g_debug_lines.push_back(line);
   }
-  if (!headless || std::getenv("NIGHTMOTH_DEBUG")) {
+  if (!keep || std::getenv("NIGHTMOTH_DEBUG")) {
     std::string bytes = plat_internal::to_utf8(line);
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   }

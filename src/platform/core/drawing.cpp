@@ -1,8 +1,8 @@
 // The drawing operations: draw state and draws into the selected target.
 #include <algorithm>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
-#include "platform/core/present.h"
 #include "platform/core/raster.h"
 #include "platform/platform.h"
 
@@ -15,7 +15,7 @@ constexpr int kFarOutside = 1 << 24;
 bool target_surface(raster::Surface* out, bool software_draw) {
   const raster::DrawState& st = raster::draw_state();
   if (st.target == kBackBuffer) {
-    if (software_draw) present::to_software();
+    if (software_draw) plat_backend::backend().to_software();
     *out = raster::surface_of(raster::back_buffer());
     return true;
   }
@@ -49,8 +49,8 @@ int SetClearColor(int r, int g, int b) {
 int ClearDrawTarget() {
   plat_internal::wait_while_inactive();
   const std::uint32_t colour = raster::draw_state().clear_colour;
-  if (raster::draw_state().target == kBackBuffer && present::gpu_back_buffer()) {
-    present::record_clear(colour);
+  if (raster::draw_state().target == kBackBuffer && plat_backend::backend().gpu_back_buffer()) {
+    plat_backend::backend().record_clear(colour);
     return 0;
   }
   raster::Surface s;
@@ -111,8 +111,8 @@ int DrawGraphStretched(int left, int top, int right, int bottom, GraphHandle ima
   raster::BlendSpec b;
   if (!current_blend(transparent != 0, &b)) return 0;
   const int filter = raster::draw_state().filter;
-  if (raster::draw_state().target == kBackBuffer && present::gpu_back_buffer() &&
-      present::record_stretch(*src, left, top, right, bottom, filter, b))
+  if (raster::draw_state().target == kBackBuffer && plat_backend::backend().gpu_back_buffer() &&
+      plat_backend::backend().record_stretch(*src, left, top, right, bottom, filter, b))
     return 0;
   raster::Surface dst;
   if (!target_surface(&dst, true)) return -1;
@@ -149,7 +149,7 @@ int BlendGraphRect(GraphHandle dst, int dst_x, int dst_y, GraphHandle src, int s
   if (!s) return -1;
   raster::Surface d;
   if (dst == kBackBuffer) {
-    present::to_software();
+    plat_backend::backend().to_software();
     d = raster::surface_of(raster::back_buffer());
   } else {
     const raster::Graph* g = raster::find_graph(dst);

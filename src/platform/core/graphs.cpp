@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/internal.h"
-#include "platform/core/present.h"
+#include "platform/core/backend.h"
 #include "platform/core/raster.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -77,7 +77,7 @@ std::vector<std::uint32_t> ReadGraphPixels(GraphHandle graph, int* width, int* h
     *height = 0;
     return {};
   }
-  if (graph == kBackBuffer) present::to_software();
+  if (graph == kBackBuffer) plat_backend::backend().to_software();
   const raster::Surface s = raster::surface_of(*g);
   std::vector<std::uint32_t> out;
   out.reserve(static_cast<std::size_t>(s.width) * s.height);

@@ -2,6 +2,7 @@
 // must not run then; an inactive window otherwise reads as nothing held.
 #include <algorithm>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/life_state.h"
 #include "platform/platform.h"
@@ -23,14 +24,13 @@ DirectPadState released_dpad() {
 int IsKeyDown(int dik_code) {
   plat_internal::wait_while_inactive();
   if (!g_status.active) return 0;
-  return CurrentBackend() == BackendKind::Sdl ? sdl::key_down(dik_code) : hl::key_down(dik_code);
+  return plat_backend::backend().key_down(dik_code);
 }
 
 int ReadPadXInput(int pad, XPadState* out) {
   plat_internal::wait_while_inactive();
   XPadState state = released_xpad();
-  int result = CurrentBackend() == BackendKind::Sdl ? sdl::read_xpad(pad, &state)
-                                                    : hl::read_xpad(pad, &state);
+  int result = plat_backend::backend().read_xpad(pad, &state);
   if (!g_status.active) state = released_xpad();
   if (out) *out = state;
   return result;
@@ -39,8 +39,7 @@ int ReadPadXInput(int pad, XPadState* out) {
 int ReadPadDirectInput(int pad, DirectPadState* out) {
   plat_internal::wait_while_inactive();
   DirectPadState state = released_dpad();
-  int result = CurrentBackend() == BackendKind::Sdl ? sdl::read_dpad(pad, &state)
-                                                    : hl::read_dpad(pad, &state);
+  int result = plat_backend::backend().read_dpad(pad, &state);
   if (!g_status.active) state = released_dpad();
   if (out) *out = state;
   return result;

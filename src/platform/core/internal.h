@@ -1,7 +1,7 @@
 // Hooks between the pieces of the platform layer (not for game code).
 //
-// Ownership: window/life cycle/input/clock (backend, lifecycle, clock, input*,
-// instance_lock, app_icon, life_state.h; sdl/sdl_{window,input,clock};
+// Ownership: window/life cycle/input/clock (backend, lifecycle, clock, input,
+// instance_lock, app_icon, life_state.h; sdl/sdl_{window,input,keys,clock};
 // headless/headless_{clock,events,input,window,state}),
 // pictures (raster*, image*, present*), sound (mixer*, sound*, audio*), system services
 // (codepage, text_utf8, disk_*, crt_*, wformat, debug_output, profile, local_store).
@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-struct SDL_Window;
 
 // The icon the program ships (what LoadAppIcon returns): rows of 0xAARRGGBB pixels.
 struct AppIcon {
@@ -30,26 +28,19 @@ namespace plat_internal {
 // input, sound-start and image-load calls call it first.
 void wait_while_inactive();
 // Processes pending window and input events (SDL) or applies scripted events due
-// at the current virtual time (headless).
+// at the current virtual time (headless): the back end's pump.
 void pump_events();
 bool vsync_requested();
 bool window_mode_windowed();
 bool library_initialised();
-// The SDL window once InitLibrary opened it, else null.  Null also after InitLibrary
-// when another copy of the program holds the single-instance lock or the window
-// could not be made: graphics_init and audio_init still run then, and must cope.
-SDL_Window* sdl_window();
 // SetLogFileOutput's choice (off until it is called).
 bool log_file_output_enabled();
 // headless::Reset runs each registered hook after clearing the clock, input and
 // window state; the pictures and sound pieces register theirs (once each).
 void add_headless_reset_hook(void (*hook)());
+void run_headless_reset_hooks();
 // The display modes headless::SetDisplayModes installed (a small default list).
 const std::vector<DisplayMode>& headless_display_modes();
-
-// SDL scancode of a DirectInput key code; 0 (SDL_SCANCODE_UNKNOWN) for a code
-// that names no key.
-int sdl_scancode_for_dik(int dik_code);
 
 // Single-instance lock: a file in `dir` named from a hash of the title, held with
 // flock for the life of the process.  Returns the descriptor (>= 0) when this
@@ -62,14 +53,9 @@ std::string instance_lock_path(const std::wstring& title, const std::string& dir
 // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp.
 std::string instance_lock_dir();
 
-// SDL input values turned into the layer's pad fields.
-std::uint8_t xpad_trigger_from_sdl(std::int16_t axis);      // 0..32767 -> 0..255
-std::int16_t xpad_thumb_y_from_sdl(std::int16_t axis);      // SDL y grows down, XInput up
-std::int32_t dpad_axis_from_sdl(std::int16_t axis);         // -> -1000..1000
-std::uint32_t dpad_pov_from_sdl_hat(std::uint8_t hat);      // hundredths of a degree
-
 // --- pictures piece ---
-// Called by InitLibrary after the window exists (SDL) or at once (headless).
+// Called by InitLibrary after the window part (even when no window opened: the
+// back end's graphics_init must cope).
 int graphics_init();
 // Configured back buffer size (SetScreenResolution), 640x480 by default.
 int screen_width();
@@ -77,7 +63,7 @@ int screen_height();
 int screen_color_bits();
 
 // --- sound piece ---
-// Called by InitLibrary: opens the audio device (SDL), or nothing (headless).
+// Called by InitLibrary: opens the back end's audio device, if it has one.
 // Returns 0 when an audio device now pulls the mixer, non-zero when there is none:
 // the mixer then runs silent, pulled by the clock.
 int audio_init();

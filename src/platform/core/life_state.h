@@ -1,5 +1,5 @@
-// Shared state of the window, life-cycle, input and clock piece, and the entry
-// points each back end gives it.  Only this piece includes it.
+// Shared state of the window, life-cycle, input and clock piece, which both back
+// ends read and write.  Only this piece includes it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 
 struct AppIcon;
-struct SDL_Window;
 
 namespace plat_life {
 
@@ -48,42 +47,6 @@ inline bool must_block() {
   return !g_status.active && !g_request.run_while_inactive && !g_status.close_requested &&
          !g_status.quit && !g_status.closed_by_library;
 }
-
-// ---- SDL back end
-namespace sdl {
-int open_window();                  // InitLibrary's window part; 0 ok, -1 none
-void pump();
-void wait_while_inactive();
-void apply_title();
-void apply_icon();
-void apply_cursor();
-void apply_resizable();
-bool audio_from_clock();            // no device: the clock drives the mixer
-void set_audio_from_clock(bool on);
-std::int32_t clock_ms();
-void wait_ms(std::int32_t ms);
-std::int64_t unix_time();
-int key_down(int dik_code);
-int read_xpad(int pad, XPadState* out);
-int read_dpad(int pad, DirectPadState* out);
-SDL_Window* window();
-}  // namespace sdl
-
-// ---- headless back end
-namespace hl {
-int open_window();
-void apply_due_events();
-void wait_while_inactive();
-std::int32_t clock_ms();
-void wait_ms(std::int32_t ms);
-std::int64_t unix_time();
-int key_down(int dik_code);
-int read_xpad(int pad, XPadState* out);
-int read_dpad(int pad, DirectPadState* out);
-void reset_clock();
-void reset_input();
-void reset_window();
-}  // namespace hl
 
 // A centred point-of-view hat.
 inline constexpr std::uint32_t kPovCentred = 0xFFFFFFFFu;

@@ -2,9 +2,9 @@
 // InitLibrary applies when it opens the window (and later calls apply at once).
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/life_state.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 
 using namespace plat_life;
@@ -17,10 +17,6 @@ WindowStatus g_status;
 }  // namespace plat_life
 
 namespace {
-
-bool sdl_window_open() {
-  return CurrentBackend() == BackendKind::Sdl && g_status.window_open;
-}
 
 std::vector<void (*)()>& reset_hooks() {
   static std::vector<void (*)()> hooks;
@@ -38,31 +34,31 @@ int ChangeWindowMode(int windowed) {
 int SetMainWindowTitle(const wchar_t* title) {
   g_request.main_title = title ? title : L"";
   g_request.title = g_request.main_title;
-  if (sdl_window_open()) sdl::apply_title();
+  if (g_status.window_open) plat_backend::backend().apply_title();
   return 0;
 }
 
 int SetWindowTitle(const wchar_t* title) {
   g_request.title = title ? title : L"";
-  if (sdl_window_open()) sdl::apply_title();
+  if (g_status.window_open) plat_backend::backend().apply_title();
   return 0;
 }
 
 int SetWindowClassIcon(const AppIcon* icon) {
   g_request.icon = icon;
-  if (sdl_window_open()) sdl::apply_icon();
+  if (g_status.window_open) plat_backend::backend().apply_icon();
   return 0;
 }
 
 int SetWindowResizable(int resizable, int) {
   g_request.resizable = resizable != 0;
-  if (sdl_window_open()) sdl::apply_resizable();
+  if (g_status.window_open) plat_backend::backend().apply_resizable();
   return 0;
 }
 
 int SetCursorVisible(int visible) {
   g_request.cursor_visible = visible != 0;
-  if (sdl_window_open()) sdl::apply_cursor();
+  if (g_status.window_open) plat_backend::backend().apply_cursor();
   return 0;
 }
 
@@ -84,11 +80,12 @@ int SetLogFileOutput(int enabled) {
 int InitLibrary() {
   if (g_status.initialised) return g_status.init_result;
   g_status.initialised = true;
-  int window = CurrentBackend() == BackendKind::Sdl ? sdl::open_window() : hl::open_window();
+  const plat_backend::BackendOps& b = plat_backend::backend();
+  int window = b.open_window();
   g_status.init_result = window;
   plat_internal::graphics_init();
   int audio = plat_internal::audio_init();
-  if (CurrentBackend() == BackendKind::Sdl) sdl::set_audio_from_clock(audio != 0);
+  b.set_clock_drives_audio(audio != 0);
   return window;
 }
 
@@ -105,26 +102,13 @@ int WasClosedByLibrary() { return g_status.closed_by_library ? 1 : 0; }
 
 namespace plat_internal {
 
-void wait_while_inactive() {
-  if (CurrentBackend() == BackendKind::Sdl) {
-    sdl::wait_while_inactive();
-  } else {
-    hl::wait_while_inactive();
-  }
-}
+void wait_while_inactive() { plat_backend::backend().wait_while_inactive(); }
 
-void pump_events() {
-  if (CurrentBackend() == BackendKind::Sdl) {
-    sdl::pump();
-  } else {
-    hl::apply_due_events();
-  }
-}
+void pump_events() { plat_backend::backend().pump(); }
 
 bool vsync_requested() { return g_request.vsync_wait; }
 bool window_mode_windowed() { return g_request.windowed; }
 bool library_initialised() { return g_status.initialised; }
-SDL_Window* sdl_window() { return CurrentBackend() == BackendKind::Sdl ? sdl::window() : nullptr; }
 bool log_file_output_enabled() { return g_request.log_file_output; }
 
 void add_headless_reset_hook(void (*hook)()) {
@@ -134,24 +118,8 @@ void add_headless_reset_hook(void (*hook)()) {
   reset_hooks().push_back(hook);
 }
 
-}  // namespace plat_internal
-
-namespace headless {
-
-void Reset() {
-  g_request = WindowRequest{};
-  g_status = WindowStatus{};
-  hl::reset_clock();
-  hl::reset_input();
-  hl::reset_window();
+void run_headless_reset_hooks() {
   for (auto* hook : reset_hooks()) hook();
 }
 
-WindowSetup Window() {
-  return WindowSetup{g_request.main_title,     g_request.title,          g_request.windowed,
-                     g_request.resizable,      g_request.cursor_visible, g_request.run_while_inactive,
-                     g_request.vsync_wait,     g_request.log_file_output, g_request.icon,
-                     g_status.initialised,     g_status.window_open};
-}
-
-}  // namespace headless
+}  // namespace plat_internal

@@ -76,7 +76,7 @@ std::int64_t mixer_frames_pulled();    // output frames since the start
 // Without a device in the SDL back end the mixer follows the real clock: each sound
 // operation first moves it on by the time passed since the last one.
 void audio_sync();
-// The headless back end records what the sound operations did.
+// The back end keeps a log of what the sound operations did (headless).
 bool sound_log_enabled();
 void sound_log(headless::SoundEvent::Op op, std::int32_t time_ms, SoundHandle handle,
                const wchar_t* path, int a, int b);
@@ -85,11 +85,5 @@ void sound_log_clear();
 bool capture_enabled();
 void capture_append(const std::int16_t* pcm, int frames);
 void capture_reset();
-
-// ---- the SDL audio device (sdl/audio_sdl.cpp)
-// Opens the default device, pulling the mixer from its callback; false when there is
-// none.  *rate receives the device's rate before the device starts.
-bool sdl_audio_open(int* rate);
-void sdl_audio_close();
 
 }  // namespace plat_sound

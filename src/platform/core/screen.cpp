@@ -1,7 +1,6 @@
 // Screen mode, display modes and presenting the back buffer.
-#include <algorithm>
-#include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/present.h"
 #include "platform/core/raster.h"
@@ -19,8 +18,6 @@ ScreenMode& mode() {
   static ScreenMode m;
   return m;
 }
-
-const std::vector<DisplayMode>& headless_modes() { return plat_internal::headless_display_modes(); }
 
 const bool g_reset_registered =
     (plat_internal::add_headless_reset_hook(present::reset_pictures), true);
@@ -41,25 +38,13 @@ int SetScreenResolution(int width, int height, int color_bits, int refresh_hz) {
   return 0;
 }
 
-int GetDisplayModeCount() {
-  if (CurrentBackend() == BackendKind::Sdl) return present::sdl_display_mode_count();
-  return static_cast<int>(headless_modes().size());
-}
+int GetDisplayModeCount() { return plat_backend::backend().display_mode_count(); }
 
-DisplayMode GetDisplayModeEntry(int index) {
-  if (CurrentBackend() == BackendKind::Sdl) return present::sdl_display_mode(index);
-  const auto& modes = headless_modes();
-  if (index < 0 || index >= static_cast<int>(modes.size())) return DisplayMode{0, 0, 0, 0};
-  return modes[static_cast<std::size_t>(index)];
-}
+DisplayMode GetDisplayModeEntry(int index) { return plat_backend::backend().display_mode(index); }
 
 int PresentBackBuffer() {
   plat_internal::wait_while_inactive();
-  int result = 0;
-  if (CurrentBackend() == BackendKind::Sdl)
-    result = present::sdl_present();
-  else
-    present::headless_capture();
+  const int result = plat_backend::backend().present();
   plat_internal::pump_events();
   return result;
 }
@@ -69,8 +54,7 @@ namespace plat_internal {
 int graphics_init() {
   mode().graphics_ready = true;
   raster::back_buffer();
-  if (CurrentBackend() == BackendKind::Sdl) return present::sdl_graphics_init();
-  return 0;
+  return plat_backend::backend().graphics_init();
 }
 
 int screen_width() { return mode().width; }
@@ -85,8 +69,6 @@ void reset_pictures() {
   raster::clear_graphs();
   reset_image_settings();
   mode() = ScreenMode{};
-  headless_frames_reset();
-  sdl_graphics_reset();
 }
 
 }  // namespace present

@@ -2,6 +2,7 @@
 // mix and per-sound inspection.
 #include <mutex>
 
+#include "platform/core/backend.h"
 #include "platform/core/mixer.h"
 #include "platform/headless.h"
 
@@ -23,7 +24,7 @@ Captures& captures() {
 
 }  // namespace
 
-bool sound_log_enabled() { return CurrentBackend() == BackendKind::Headless; }
+bool sound_log_enabled() { return plat_backend::backend().records_output; }
 
 void sound_log(headless::SoundEvent::Op op, std::int32_t time_ms, SoundHandle handle,
                const wchar_t* path, int a, int b) {

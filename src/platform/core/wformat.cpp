@@ -6,6 +6,11 @@
 //   %f %F %e %E %g %G %a %A  double                 %p pointer     %%  a percent sign
 // Flags "-+ #0", width and precision (also "*").  A null string prints "(null)".
 // %n writes nothing.  An unknown conversion is copied as it stands.
+// Width and precision are clamped to kMaxField (1024), whether written in the
+// format or passed through "*": larger values count as 1024, so no format string
+// can overflow the count or ask for unbounded padding or digits.  A negative "*"
+// width means left-justified, a negative "*" precision means none (as in C).
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +21,15 @@
 namespace {
 
 enum class Size { Int, Short, Char, Long64, SizeT };
+
+constexpr int kMaxField = 1024;
+
+// A run of digits in the format, clamped to kMaxField (it stops growing there).
+int read_count(const wchar_t*& p) {
+  int value = 0;
+  for (; *p >= L'0' && *p <= L'9'; ++p) value = std::min(value * 10 + (*p - L'0'), kMaxField);
+  return value;
+}
 
 struct Field {
   std::string flags;
@@ -88,24 +102,23 @@ std::wstring wformat(const wchar_t* fmt, ...) {
       if (*p == L'-') field.left = true;
     }
     if (*p == L'*') {
-      field.width = va_arg(args, int);
-      if (field.width < 0) {
+      const std::int64_t width = va_arg(args, int);
+      if (width < 0) {
         field.left = true;
         field.flags += '-';
-        field.width = -field.width;
       }
+      field.width = static_cast<int>(std::min<std::int64_t>(width < 0 ? -width : width, kMaxField));
       ++p;
-    } else {
-      for (; *p >= L'0' && *p <= L'9'; ++p) field.width = (field.width < 0 ? 0 : field.width * 10) + (*p - L'0');
+    } else if (*p >= L'0' && *p <= L'9') {
+      field.width = read_count(p);
     }
     if (*p == L'.') {
       ++p;
-      field.precision = 0;
       if (*p == L'*') {
-        field.precision = va_arg(args, int);
+        field.precision = std::min(va_arg(args, int), kMaxField);   // negative: none
         ++p;
       } else {
-        for (; *p >= L'0' && *p <= L'9'; ++p) field.precision = field.precision * 10 + (*p - L'0');
+        field.precision = read_count(p);
       }
     }
     Size size = Size::Int;

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/core/present.h"
+#include "platform/core/internal.h"
 #include "platform/core/raster.h"
 #include "platform/headless.h"
+#include "platform/headless/headless_state.h"
 
 namespace {
 
@@ -20,11 +21,15 @@ Frames& frames() {
   return f;
 }
 
+void reset_frames() { frames() = Frames{}; }
+
+const bool g_reset_registered = (plat_internal::add_headless_reset_hook(reset_frames), true);
+
 }  // namespace
 
-namespace present {
+namespace plat_life::hl {
 
-void headless_capture() {
+int capture_frame() {
   Frames& f = frames();
   const raster::Graph& back = raster::back_buffer();
   const raster::Surface s = raster::surface_of(back);
@@ -40,11 +45,10 @@ void headless_capture() {
       for (int x = 0; x < s.width; ++x) f.last.pixels.push_back(raster::unpremultiply(s.row(y)[x]));
   }
   ++f.count;
+  return 0;
 }
 
-void headless_frames_reset() { frames() = Frames{}; }
-
-}  // namespace present
+}  // namespace plat_life::hl
 
 namespace headless {
 

@@ -50,6 +50,13 @@ void wait_while_inactive() {
   }
 }
 
+int display_mode_count() { return static_cast<int>(g_display_modes.size()); }
+
+DisplayMode display_mode(int index) {
+  if (index < 0 || index >= display_mode_count()) return DisplayMode{0, 0, 0, 0};
+  return g_display_modes[static_cast<std::size_t>(index)];
+}
+
 void reset_window() {
   clear_events();
   g_other_instance = false;
@@ -63,6 +70,25 @@ const std::vector<DisplayMode>& headless_display_modes() { return plat_life::hl:
 }  // namespace plat_internal
 
 namespace headless {
+
+void Reset() {
+  using namespace plat_life;
+  g_request = WindowRequest{};
+  g_status = WindowStatus{};
+  hl::reset_clock();
+  hl::reset_input();
+  hl::reset_window();
+  plat_internal::run_headless_reset_hooks();
+}
+
+WindowSetup Window() {
+  using plat_life::g_request;
+  using plat_life::g_status;
+  return WindowSetup{g_request.main_title,     g_request.title,          g_request.windowed,
+                     g_request.resizable,      g_request.cursor_visible, g_request.run_while_inactive,
+                     g_request.vsync_wait,     g_request.log_file_output, g_request.icon,
+                     g_status.initialised,     g_status.window_open};
+}
 
 void SetOtherInstanceRunning(bool running) { plat_life::hl::g_other_instance = running; }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/core/mixer.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat_sound {
 

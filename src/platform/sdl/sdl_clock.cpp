@@ -6,7 +6,7 @@
 
 #include "platform/core/internal.h"
 #include "platform/core/life_state.h"
-#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat_life::sdl {
 

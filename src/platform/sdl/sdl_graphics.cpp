@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/core/internal.h"
-#include "platform/core/present.h"
 #include "platform/core/raster.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -104,11 +104,9 @@ void list_modes() {
 
 namespace present {
 
-bool gpu_back_buffer() {
-  return CurrentBackend() == BackendKind::Sdl && gpu().renderer && !gpu().software;
-}
+bool sdl_gpu_back_buffer() { return gpu().renderer && !gpu().software; }
 
-void record_clear(std::uint32_t argb) {
+void sdl_record_clear(std::uint32_t argb) {
   Gpu& g = gpu();
   g.ops.clear();   // a clear hides everything drawn before it
   g.pictures = 0;  // so their textures are free again
@@ -118,8 +116,8 @@ void record_clear(std::uint32_t argb) {
   g.ops.push_back(std::move(op));
 }
 
-bool record_stretch(const raster::Graph& src, int left, int top, int right, int bottom,
-                    int filter, const raster::BlendSpec& blend) {
+bool sdl_record_stretch(const raster::Graph& src, int left, int top, int right, int bottom,
+                        int filter, const raster::BlendSpec& blend) {
   Gpu& g = gpu();
   if (blend.op != raster::SpanOp::Over || blend.param != 255) return false;
   if (right <= left || bottom <= top) return true;   // draws nothing
@@ -144,8 +142,8 @@ bool record_stretch(const raster::Graph& src, int left, int top, int right, int 
   return true;
 }
 
-void to_software() {
-  if (!gpu_back_buffer()) return;
+void sdl_to_software() {
+  if (!sdl_gpu_back_buffer()) return;
   Gpu& g = gpu();
   const raster::Surface back = raster::surface_of(raster::back_buffer());
   for (const Op& op : g.ops) {
@@ -164,7 +162,7 @@ void to_software() {
 
 int sdl_graphics_init() {
   Gpu& g = gpu();
-  SDL_Window* window = plat_internal::sdl_window();
+  SDL_Window* window = plat_life::sdl::window();
   if (!window) return -1;
   if (!g.renderer) {
     const Uint32 vsync = plat_internal::vsync_requested() ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -222,10 +220,13 @@ DisplayMode sdl_display_mode(int index) {
   return modes[static_cast<std::size_t>(index)];
 }
 
-void sdl_graphics_reset() {
-  gpu().ops.clear();
-  gpu().software = false;
-  gpu().pictures = 0;
+void sdl_graphics_shutdown() {
+  Gpu& g = gpu();
+  for (Texture& t : g.pool)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  if (g.screen.texture) SDL_DestroyTexture(g.screen.texture);
+  if (g.renderer) SDL_DestroyRenderer(g.renderer);
+  g = Gpu{};
 }
 
 }  // namespace present

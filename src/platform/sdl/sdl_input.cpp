@@ -10,7 +10,7 @@
 
 #include "platform/core/internal.h"
 #include "platform/core/life_state.h"
-#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat_internal {
 
@@ -119,6 +119,15 @@ void remove_joystick(SDL_JoystickID id) {
 void start_input() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) return;
   // Pads already plugged in are announced as device-added events.
+}
+
+void stop_input() {
+  for (auto* c : g_controllers)
+    if (c) SDL_GameControllerClose(c);
+  for (auto* j : g_joysticks)
+    if (j) SDL_JoystickClose(j);
+  g_controllers.clear();
+  g_joysticks.clear();
 }
 
 bool handle_device_event(const SDL_Event& event) {

@@ -2,13 +2,14 @@
 // screen; its events (focus, close, quit, pads coming and going) are handled at
 // every pump point.
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "platform/core/internal.h"
 #include "platform/core/life_state.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat_life::sdl {
 
@@ -152,5 +153,12 @@ void apply_resizable() {
 }
 
 SDL_Window* window() { return g_window; }
+
+void close_window() {
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_window = nullptr;
+  if (g_instance_lock >= 0) close(g_instance_lock);
+  g_instance_lock = -1;
+}
 
 }  // namespace plat_life::sdl

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/core/internal.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
