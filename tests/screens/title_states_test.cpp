@@ -96,7 +96,7 @@ TEST_F(TitleMenus, ChapterRowsLeadToNewGameOrContinue) {
   });
 }
 
-TEST_F(TitleMenus, SuspendQuestionAndCancels) {
+TEST_F(TitleMenus, SuspendQuestionConfigurationAndCancels) {
   run_cases({
       {"suspend question, yes", with_files({"save_data/chap1_save_tyukan.dat"}),
        Moves{{kTitleMainMenu, kKeyAccept}, {kTitleSuspendQuestion, kKeyAccept}},
@@ -112,6 +112,11 @@ TEST_F(TitleMenus, SuspendQuestionAndCancels) {
        intro_then({kTitleSuspendQuestion, kTitleMainMenu, kTitleNewOrContinue, kTitleMainMenu, kTitlePrompt,
                    kTitleSlideUp, kTitleMainMenu, kTitleNewOrContinue, kTitleLeaveNewGame}),
        L"chap2", 0, 0},
+      {"configuration and back", with_files({}),
+       repeat(kTitleMainMenu, kKeyDown, 7) + Moves{{kTitleMainMenu, kKeyAccept}, {kTitleConfiguration, kKeyCancel}} +
+           repeat(kTitleMainMenu, kKeyUp, 7) +
+           Moves{{kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
+       intro_then({kTitleConfiguration, kTitleMainMenu, kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap1", 0, 0},
   });
 }
 
