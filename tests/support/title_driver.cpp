@@ -61,7 +61,60 @@ struct Pilot {
   }
 };
 
+struct Autopilot {
+  std::function<void()> on_visit;
+  bool in_visit = false;
+  bool accept_down = false;
+  bool tapped = false;   // accept was tapped: let go at the next present
+
+  void step() {
+    const std::int32_t s = title_run.state;
+    if (!in_visit) {
+      // A visit starts with the title's first picture; the title names itself the
+      // chapter until a chapter is chosen.
+      if (chapter_name != L"title") return;
+      in_visit = true;
+      if (on_visit) on_visit();
+    }
+    if (s == kTitleLeaveNewGame || s == kTitleLeaveContinue || s == kTitleLeaveSuspend) {
+      in_visit = false;
+      if (accept_down) release();
+      return;
+    }
+    if (intro_state(s)) {
+      press();
+      return;
+    }
+    if (tapped || accept_down) {
+      release();
+      return;
+    }
+    if ((selector_state_of(s) && selector_state.active != 0) || s == kTitleNoticeWait) {
+      press();
+      tapped = true;
+    }
+  }
+  void press() {
+    headless::KeyAt(headless::Now(), kKeyAccept, true);
+    accept_down = true;
+  }
+  void release() {
+    headless::KeyAt(headless::Now(), kKeyAccept, false);
+    accept_down = false;
+    tapped = false;
+  }
+};
+
 }  // namespace
+
+void autopilot_title(std::function<void()> on_visit) {
+  auto pilot = std::make_shared<Autopilot>();
+  pilot->on_visit = std::move(on_visit);
+  each_present([pilot] {
+    pilot->step();
+    return true;
+  });
+}
 
 void each_present(std::function<bool()> step) {
   schedule_step(std::make_shared<std::function<bool()>>(std::move(step)));
