@@ -1,5 +1,5 @@
-// The main loop's frame, driven through the headless back end with the stand-in
-// entry points of the field and the screens reporting their calls.
+// The main loop's frame, driven through the headless back end: the entry points
+// still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,11 +10,16 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "runtime/frame_regulator.h"
 #include "runtime/sound.h"
+#include "runtime/sprites.h"
 #include "runtime/stand_in_calls.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/ending_screens.h"
+#include "support/field_picture.h"
+#include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
@@ -30,35 +35,26 @@ constexpr int kKeyEscape = 1;
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    support::enlarge_sprite_tables();
     InitLibrary();
     SetRunWhileInactive(1);
-    support::enlarge_sprite_tables();
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
-    stand_in_hook = [this](const std::string& call) {
-      calls.push_back(call);
-      auto action = actions.find(call);
-      if (action != actions.end()) action->second();
-    };
+    stand_in_hook = [this](const std::string& call) { note(call); };
+    watch_title();
+  }
+  void note(const std::string& call) {
+    calls.push_back(call);
+    auto action = actions.find(call);
+    if (action != actions.end()) action->second();
+  }
+  // The title screen is played through to "New Game" of the chapter under its
+  // cursor ("Yes" when the chapter has a suspend file); "title_screen" is noted
+  // (and its action run) at its first picture.  A back end reset forgets this.
+  void watch_title() {
+    support::autopilot_title([this] { note("title_screen"); });
   }
   void TearDown() override { stand_in_hook = nullptr; }
-
-  // Plays the title screen, when the next frame runs it, through the given moves;
-  // "title_screen" is noted (and its action run) at the title's first picture.
-  void play_title(std::vector<support::TitleMove> moves) {
-    support::each_present([this] {
-      calls.push_back("title_screen");
-      auto action = actions.find("title_screen");
-      if (action != actions.end()) action->second();
-      return false;
-    });
-    support::drive_title(std::move(moves));
-  }
-  // Chapter 1 with "Yes" to the suspend question.
-  void play_title_to_suspend_load() {
-    dir.write("save_data/chap1_save_tyukan.dat", "suspended");
-    play_title({{kTitleMainMenu, support::kKeyAccept}, {kTitleSuspendQuestion, support::kKeyAccept}});
-  }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -87,14 +83,14 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;
   title_request = 1;
-  EXPECT_EQ(frame_calls(true), (Calls{"draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(true), (Calls{}));
+  EXPECT_EQ(frame_drawn, 1);  // the field is drawn on the first frame too
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
   // map of the chapter the title started.
-  play_title(support::new_game_moves());
-  EXPECT_EQ(frame_calls(), (Calls{"update_camera", "title_screen", "draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
   EXPECT_EQ(title_request, 0);
   EXPECT_EQ(map_init_state, -1);  // the chapter's events start at the next frame
   EXPECT_EQ(loaded_map, current_map);
@@ -136,11 +132,11 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
     Calls expected;
   };
   const std::vector<Case> cases = {
-      {"save screen", 1, 0, 0, 0, {"update_camera", "save_load_screen(0)", "update_thunder"}},
-      {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
-      {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
+      {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
+      {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
+      {"menu open", 0, 1, 0, 0, {"game_menu"}},
       {"suspend load pending", 0, 0, 1, 1,
-       {"update_camera", "suspend_load", "draw_field", "update_thunder"}},
+       {"suspend_load"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -152,34 +148,74 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
 }
 
 TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
+  // The staff roll and the game over run for many seconds: each is ended at its
+  // first picture by a window close, and the frame is run again from there.
+  support::write_ending_screen_images(dir);
+  chapter_name = L"chap1";
   std::vector<int> pending_at_call;
   auto note = [&] {
     pending_at_call.push_back(credits_request + bad_end_request + title_request + suspend_load_request);
   };
-  for (const char* screen : {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"})
-    actions[screen] = note;
-  // The title is left by "Yes" to the suspend question, which raises the request
-  // once more.
-  play_title_to_suspend_load();
+  for (const char* screen : {"title_screen", "suspend_load"}) actions[screen] = note;
   credits_request = 2;
   bad_end_request = 1;
   title_request = 1;
   suspend_load_request = 1;
-  const Calls got = frame_calls();
-  const Calls expected = {"update_camera", "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
-                          "draw_field", "update_thunder"};
-  EXPECT_EQ(got, expected);
+  std::vector<std::string> screens;
+  for (int i = 0; i < 2; ++i) {
+    support::close_at_next_picture(note);
+    calls.clear();
+    EXPECT_EQ(run(1), 0);
+    screens.push_back(support::ending_screen_in_slots());
+    EXPECT_EQ(calls, Calls{});
+    support::restart_platform();
+  }
+  EXPECT_EQ(screens, (std::vector<std::string>{"staff_roll_screen(1)", "game_over_screen"}));
+  // The title is left by "Yes" to the suspend question, which raises the request
+  // once more.
+  watch_title();
+  dir.write("save_data/chap1_save_tyukan.dat", "suspended");
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen", "suspend_load"}));
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
-  EXPECT_EQ(suspend_load_request, 0);
 
   credits_request = 1;
-  calls.clear();
-  run(1);
-  EXPECT_EQ(calls[1], "staff_roll_screen(0)");
+  support::close_at_next_picture();
+  EXPECT_EQ(run(1), 0);
+  EXPECT_EQ(support::ending_screen_in_slots(), "staff_roll_screen(0)");
+  support::restart_platform();
   credits_request = 3;  // not a request
-  calls.clear();
-  run(1);
+  EXPECT_EQ(run(1), -1);
   EXPECT_EQ(credits_request, 3);
+  EXPECT_EQ(support::ending_screen_in_slots(), "");
+}
+
+TEST_F(MainLoop, AnEndingScreenRunsToItsEndAndAsksForTheTitle) {
+  frame_regulator.last_tick = ReadMillisecondClock();
+  bad_end_request = 1;
+  const std::size_t before = headless::PresentCount();
+  // The game over shows its 820 pictures; the title request it raises comes
+  // after it in the order of the requests, so the title follows in this frame.
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
+  EXPECT_GE(headless::PresentCount() - before, 820u);
+  EXPECT_EQ(title_request, 0);
+  EXPECT_EQ(sound_slots[kSoundMusic].handle, -1);   // the game-over song (missing here) took the music slot
+}
+
+TEST_F(MainLoop, TheOpeningRequestPlaysTheOpeningOnce) {
+  movie_request = 1;
+  // Without music the opening ends at once; it leaves none of the field's
+  // sprites and reloads the chapter's fixed images.
+  dir.write("system_graphic/null.png",
+            support::png_bytes(support::PngKind::Rgba, 1, 3, std::vector<std::uint32_t>(3, 0xFF000000)));
+  pen_x = pen_y = 0;
+  graph_slots[2] = GraphSlot{};
+  support::coded_image_in_slot(7, 0x01000000, 4, 4);
+  frame_define(9, 7, -1, -1);
+  sprite_create(9, 9);
+  run(1);
+  EXPECT_EQ(movie_request, 0);
+  EXPECT_EQ(sprite_get(9), nullptr);
+  EXPECT_EQ(graph_slots[2].height, 3);
 }
 
 TEST_F(MainLoop, AutoRunSearchCoversEvents0To62) {
@@ -252,7 +288,6 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   loaded_map = 5;
   event_running = 1;
   title_request = 1;
-  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 110);
   EXPECT_EQ(seen.word19_10, 0);  // no page: the choice cleared it, the restore left it
@@ -269,7 +304,6 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   // Without a resume the states start from zero.
   map_init_state = -1;
   title_request = 1;
-  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 0);
 }
@@ -307,6 +341,7 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
     rain_on = rain_visible = 1;
     point_bgm.enabled = 1;
     haze_alpha = 40;
+    scene = 1;  // the field pass would go on moving the haze and the shade
     current_map = c.map;
     loaded_map = -2;
     title_request = 1;  // keeps the map data file out of it; served on the next frame
@@ -415,7 +450,8 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   std::vector<std::int32_t> starts;
   std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
   std::size_t frame = 0;
-  actions["update_camera"] = [&] {
+  game_menu_open = 1;
+  actions["game_menu"] = [&] {
     starts.push_back(headless::Now());
     if (frame < work.size()) headless::Advance(work[frame]);
     ++frame;
@@ -428,8 +464,9 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
 }
 
 TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
-  int frame = 0;
-  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  // With "fpsmode" on the field is drawn on every second frame, from the next one.
+  fps_mode = 1;
+  frame_parity = 1;
   std::vector<std::size_t> presents;
   for (int i = 0; i < 4; ++i) {
     const std::size_t before = headless::PresentCount();
@@ -442,7 +479,7 @@ TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
 TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
   struct Case {
     const char* name;
-    bool drawn;
+    bool drawn;  // the last frame is drawn
     bool quit;
     std::size_t presents_in_last_frame;
   };
@@ -458,14 +495,17 @@ TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
     headless::Reset();
     InitLibrary();
     frame_regulator.last_tick = ReadMillisecondClock();
-    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    // Every frame drawn, or (every second frame drawn) the fourth not.
+    fps_mode = c.drawn ? 0 : 1;
+    frame_parity = 1;
     if (c.quit) {
       headless::QuitAt(40);
     } else {
       headless::CloseRequestAt(40);
     }
     std::size_t before = 0;
-    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    game_menu_open = 1;
+    actions["game_menu"] = [&] { before = headless::PresentCount(); };
     EXPECT_EQ(run(10), 0);
     EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
     EXPECT_EQ(headless::Now(), 48);
@@ -499,7 +539,7 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
 
 TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   constexpr int kResumedMap = 4;
-  play_title_to_suspend_load();
+  dir.write("save_data/chap1_save_tyukan.dat", "suspended");  // the title asks, the pilot says "Yes"
   actions["suspend_load"] = [] {
     suspend_restore_count = 2;
     current_map = kResumedMap;
@@ -537,4 +577,27 @@ TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   EXPECT_EQ(rain_on, 0);
   EXPECT_EQ(point_bgm.enabled, 0);
   EXPECT_EQ(darkness_mode, 0);
+}
+
+TEST_F(MainLoop, TheFieldIsDrawnAfterTheCameraMovesAndBeforeTheThunderSteps) {
+  support::load_chip_sheets(dir, 1);
+  for (int row = 0; row < kMapSide; ++row)
+    for (int col = 0; col < kMapSide; ++col) {
+      ground_layer.value[row][col] = col % 16;
+      flash_layer.value[row][col] = 200;
+    }
+  auto top_left = [] { return support::field_pixels().at(0); };
+  // The camera moves a tenth of the way to 1000 - 320 before this frame's picture.
+  player_x = 1000;
+  run(1);
+  EXPECT_EQ(camera_x, 68);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 2));
+  // The thunder steps after the picture: the flash it turns on in the third
+  // frame shows in the fourth picture.
+  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
+  run(3);
+  EXPECT_EQ(thunder_flash, 1);
+  EXPECT_NE(top_left(), support::chip_colour(0, 200));
+  run(1);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 200));
 }

@@ -22,27 +22,25 @@ namespace {
 struct ProgramRun {
   int exit_code = -1;
   std::vector<std::string> calls;
+  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's picture showed them
 };
 
 // Runs the program until it ends; notes the frame of the main loop in which the
-// title screen shows its first picture (the first picture of all).
+// title screen shows its first picture (every frame of the field is drawn and
+// presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  // Shared with the present hook, which may outlive this run when the program
-  // ends before its first picture.
-  struct Watch {
-    bool running = true;
-    int frame = 0;
-    int title_frame = -1;
-  };
-  auto watch = std::make_shared<Watch>();
-  stand_in_hook = [&](const std::string& call) {
-    run.calls.push_back(call);
-    if (call == "update_thunder") ++watch->frame;
-  };
-  support::each_present([watch] {
-    if (watch->running && chapter_name == L"title") watch->title_frame = watch->frame;
+  stand_in_hook = [&](const std::string& call) { run.calls.push_back(call); };
+  // Shared with the present hook, which outlives this run.
+  auto first_title_picture = std::make_shared<std::size_t>(0);
+  support::each_present([first_title_picture] {
+    if (chapter_name != L"title") return true;
+    *first_title_picture = headless::PresentCount();
     return false;
+  });
+  headless::AtPresent(1, [&] {
+    run.first_camera_x = camera_x;
+    run.first_camera_y = camera_y;
   });
   try {
     WinMain();
@@ -50,8 +48,7 @@ ProgramRun run_program(int* title_frame = nullptr) {
     run.exit_code = e.code;
   }
   stand_in_hook = nullptr;
-  watch->running = false;
-  if (title_frame) *title_frame = watch->title_frame;
+  if (title_frame && *first_title_picture > 0) *title_frame = static_cast<int>((*first_title_picture - 1) / 2);
   return run;
 }
 
@@ -105,8 +102,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(event_alpha[5], 255000);
   EXPECT_EQ(quake1_on, 10);
   EXPECT_EQ(save_cursor, 1);
-  EXPECT_EQ(camera_x, -320);
-  EXPECT_EQ(camera_y, -240);
+  // The first frame moves no camera; later ones bring it to the player.
+  EXPECT_EQ(run.first_camera_x, -320);
+  EXPECT_EQ(run.first_camera_y, -240);
+  EXPECT_EQ(camera_x, 0);
+  EXPECT_EQ(camera_y, 0);
   EXPECT_EQ(music_max_volume, 150000);
   EXPECT_EQ(voice_volume, 200000);
   EXPECT_EQ(sprite_full_turn, 65535);

@@ -63,24 +63,20 @@ struct Pilot {
 
 struct Autopilot {
   std::function<void()> on_visit;
-  bool in_visit = false;
+  std::int32_t presents_seen = 0;
   bool accept_down = false;
   bool tapped = false;   // accept was tapped: let go at the next present
 
   void step() {
-    const std::int32_t s = title_run.state;
-    if (!in_visit) {
-      // A visit starts with the title's first picture; the title names itself the
-      // chapter until a chapter is chosen.
-      if (chapter_name != L"title") return;
-      in_visit = true;
-      if (on_visit) on_visit();
-    }
-    if (s == kTitleLeaveNewGame || s == kTitleLeaveContinue || s == kTitleLeaveSuspend) {
-      in_visit = false;
+    // Only the title's own pictures count; a run's first picture starts a visit.
+    const bool title_picture = title_presents != presents_seen;
+    presents_seen = title_presents;
+    if (!title_picture) {
       if (accept_down) release();
       return;
     }
+    if (title_run.frames_presented == 1 && on_visit) on_visit();
+    const std::int32_t s = title_run.state;
     if (intro_state(s)) {
       press();
       return;
@@ -110,6 +106,7 @@ struct Autopilot {
 void autopilot_title(std::function<void()> on_visit) {
   auto pilot = std::make_shared<Autopilot>();
   pilot->on_visit = std::move(on_visit);
+  pilot->presents_seen = title_presents;
   each_present([pilot] {
     pilot->step();
     return true;

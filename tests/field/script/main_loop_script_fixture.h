@@ -1,9 +1,9 @@
 // Event-script pages run through whole frames of the main loop, for the commands
 // whose effect the main loop carries on: the screen requests and the scene.  The
-// screens and the field's other entry points not yet written are stand-ins; their
-// calls are recorded with the frame they came in.  The title screen is real: it
-// is played through to "New Game" of the chapter under its cursor, and its visits
-// are recorded as "title_screen".
+// entry points still standing in record their calls with the frame they came in,
+// and so does the title screen (as "title_screen", at its first picture), which
+// is played through to "New Game" of the chapter under its cursor when a test
+// lets it run.
 #pragma once
 
 #include <cstddef>
@@ -29,12 +29,16 @@ class MainLoopScriptTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     SetRunWhileInactive(1);
-    support::enlarge_sprite_tables();  // as start-up leaves them; the title screen draws
+    support::enlarge_sprite_tables();  // the main loop draws the field, the title its picture
     // The field is shown: its map is initialised and loaded.
     map_init_state = 2;
     current_map = loaded_map = shown_map = 0;
     ensure_save_folder();
     stand_in_hook = [this](const std::string& call) { note_call(call); };
+    watch_title();
+  }
+  // Arms the title's pilot (a back end reset forgets it).
+  void watch_title() {
     support::autopilot_title([this] { note_call("title_screen"); });
   }
   void note_call(const std::string& call) {
