@@ -239,6 +239,7 @@ std::int32_t portrait_left_mirrored = 0, portrait_right_mirrored = 0, portrait_c
 
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
+std::int32_t party_graphics[kPartyEntries];
 std::int32_t zap_target_map = 0;
 std::int32_t zap_stored_pos[2];
 std::int32_t zap_stored_graphic = 0;
@@ -473,6 +474,7 @@ void reset_field_state() {
   portrait_left_mirrored = portrait_right_mirrored = portrait_centre_mirrored = 0;
   // party and side-episode commands
   zero_fill(party);
+  zero_fill(party_graphics);
   zap_target_map = 0;
   zero_fill(zap_stored_pos);
   zap_stored_graphic = zap_stored_facing = 0;

@@ -460,6 +460,7 @@ extern std::int32_t portrait_left_mirrored, portrait_right_mirrored, portrait_ce
 // ---- party and side-episode commands
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
+extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
 extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
 extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
 extern std::int32_t zap_stored_graphic;
