@@ -87,10 +87,13 @@ std::int32_t script_page = 0;
 std::wstring script_args[kScriptArgCount];
 
 // ---- interpreter core
+std::int32_t choice_open = 0;
 
 // ---- message window text
+std::int32_t text_revealing = 0;
 
 // ---- flags, items and HP
+std::deque<std::int32_t> nametag_notice_queue;
 
 // ---- progress, waiting and screen requests
 
@@ -129,6 +132,7 @@ std::int32_t chaser_choice = 0;
 // ---- camera and thunder
 
 // ---- field renderer: frame pass, tiles and characters
+std::int32_t player_anim_timer = 0;
 
 // ---- field renderer: overlays, effects and clocks
 
@@ -139,10 +143,18 @@ std::int32_t chaser_choice = 0;
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+std::int32_t fade_alpha = 0;
+std::int32_t quake2_on = 0;
+std::int32_t map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
+PictureSlots picture_slots;
+std::deque<FadeSubtitle> fadesub_queue;
 
 // ---- party and side-episode commands
+std::int32_t party[kPartyEntries];
+std::int32_t party_graphics[kPartyEntries];
+LineList party_inventories[kPartyEntries];
 
 // ---- chapter-4 opening animation
 
@@ -233,8 +245,11 @@ void reset_field_state() {
   script_page = 0;
   for (auto& text : script_args) text.clear();
   // interpreter core
+  choice_open = 0;
   // message window text
+  text_revealing = 0;
   // flags, items and HP
+  nametag_notice_queue.clear();
   // progress, waiting and screen requests
   // player movement and triggers
   player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
@@ -258,12 +273,21 @@ void reset_field_state() {
   chaser_choice = 0;
   // camera and thunder
   // field renderer: frame pass, tiles and characters
+  player_anim_timer = 0;
   // field renderer: overlays, effects and clocks
   // field renderer: windows and text
   // sound and music commands
   // map, movement and character commands
   // screen effect commands
+  fade_alpha = 0;
+  quake2_on = 0;
+  map_shade_step = 0;
   // picture, portrait and caption commands
+  zero_fill(picture_slots);
+  fadesub_queue.clear();
   // party and side-episode commands
+  zero_fill(party);
+  zero_fill(party_graphics);
+  for (LineList& list : party_inventories) list.clear();
   // chapter-4 opening animation
 }
