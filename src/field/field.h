@@ -9,6 +9,9 @@ void refresh_event_pages(int mode);
 int find_active_page(int map, int event);
 int find_event_at_tile(int tile_x, int tile_y);
 void load_event_page_script(int page, int event);
+// Forgets the running page (the chapter hand-over): its lines are dropped and
+// no page is marked as read until the next one is started from the script file.
+void forget_event_page();
 
 // Movement, triggers, camera, interpreter, renderer, opening.
 void update_player_movement();

@@ -11,9 +11,5 @@ int check_event_trigger() {
 void update_event_movement() { stand_in_called("update_event_movement"); }
 void update_camera() { stand_in_called("update_camera"); }
 void update_thunder() { stand_in_called("update_thunder"); }
-int run_event_script() {
-  stand_in_called("run_event_script");
-  return 0;
-}
 void draw_field() { stand_in_called("draw_field"); }
 void play_layout_movie() { stand_in_called("play_layout_movie"); }

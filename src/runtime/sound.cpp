@@ -67,6 +67,8 @@ int sound_load(const std::wstring& name, int slot) {
   return h;
 }
 
+void sound_free(int slot) { sound_clear(slot); }
+
 void sound_play(int slot, int from_start) {
   const SoundHandle h = slot_sound(slot);
   if (h == 0) return;

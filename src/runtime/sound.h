@@ -31,6 +31,8 @@ inline constexpr int kJingleFadeBack = 100;
 std::wstring sound_file_name(const std::wstring& name);
 
 int sound_load(const std::wstring& name, int slot);
+// Frees the slot's sound, leaving the slot empty.
+void sound_free(int slot);
 void sound_play(int slot, int from_start);
 void sound_play_loop(int slot);
 int sound_state(int slot);

@@ -87,15 +87,59 @@ std::int32_t script_page = 0;
 std::wstring script_args[kScriptArgCount];
 
 // ---- interpreter core
+std::int32_t choice_opening = 0;
+std::int32_t choice_state = 0;
+std::int32_t fade_out_active = 0, fade_in_active = 0;
+std::int32_t script_wait = 0;
+std::int32_t move_in_progress = 0;
+std::int32_t gfx_fade_dir = 0;
+std::int32_t prompt_waiting = 0;
+std::wstring script_command_word;
+std::int32_t script_call_ended = 0;
+std::int32_t script_page_loaded = 0;
 std::int32_t choice_open = 0;
+std::wstring choice_texts[3];
+std::int32_t choice_cursor = 0;
+std::wstring route_text;
+std::int32_t command_target_event = 0;
+std::int32_t move_progress = 0;
+std::int32_t move_speed = 0;
+std::int32_t move_animate = 0;
+std::int32_t move_saved_walking = 0;
+std::int32_t move_token_walks = 0;
+std::int32_t pending_facing = 0;
+std::int32_t fade_alpha = 0, fade_step = 0;
+std::int32_t gfx_fade_frames = 0, gfx_after_fade = 0;
 
 // ---- message window text
+std::wstring message_lines[3];
+std::wstring message_lines_shown[3];
+std::wstring speaker_name;
+std::int32_t message_window_open = 0;
 std::int32_t text_revealing = 0;
+std::int32_t message_waiting = 0;
+std::int32_t reveal_line = 0, reveal_chars = 0, reveal_timer = 0;
+std::int32_t typing_sound_on = 0;
+std::int32_t fixed_reveal_rate = 0;
+std::int32_t message_key_locked = 0;
+std::int32_t auto_close_frames = 0, auto_close_timer = 0;
+std::int32_t close_on_voice_end = 0, close_on_voice2_end = 0, close_during_delay = 0;
+std::int32_t text_delay = 0;
+std::int32_t voice_start_line = 0;
+std::int32_t voice_done = 0, voice2_done = 0;
+std::int32_t after_wait = 0;
 
 // ---- flags, items and HP
+std::int32_t party_set = 0;
+LineList party_inventories[kPartyListCount];
 std::deque<std::int32_t> nametag_notice_queue;
 
 // ---- progress, waiting and screen requests
+std::wstring save_point_name;
+std::int32_t ending_number = 0;
+std::int32_t endings_mask = 0;
+std::int32_t time_limit_seconds = 0;
+std::int32_t time_limit_visible = 0;
 
 // ---- player movement and triggers
 std::int32_t player_facing = 0;
@@ -143,18 +187,17 @@ std::int32_t player_anim_timer = 0;
 // ---- map, movement and character commands
 
 // ---- screen effect commands
-std::int32_t fade_alpha = 0;
 std::int32_t quake2_on = 0;
 std::int32_t map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
 PictureSlots picture_slots;
 std::deque<FadeSubtitle> fadesub_queue;
+std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_shown = 0;
 
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
 std::int32_t party_graphics[kPartyEntries];
-LineList party_inventories[kPartyEntries];
 
 // ---- chapter-4 opening animation
 
@@ -245,12 +288,65 @@ void reset_field_state() {
   script_page = 0;
   for (auto& text : script_args) text.clear();
   // interpreter core
+  choice_opening = 0;
+  choice_state = 0;
+  fade_out_active = 0;
+  fade_in_active = 0;
+  script_wait = 0;
+  move_in_progress = 0;
+  gfx_fade_dir = 0;
+  prompt_waiting = 0;
+  script_command_word.clear();
+  script_call_ended = 0;
+  script_page_loaded = 0;
   choice_open = 0;
+  for (auto& text : choice_texts) text.clear();
+  choice_cursor = 0;
+  route_text.clear();
+  command_target_event = 0;
+  move_progress = 0;
+  move_speed = 0;
+  move_animate = 0;
+  move_saved_walking = 0;
+  move_token_walks = 0;
+  pending_facing = 0;
+  fade_alpha = 0;
+  fade_step = 0;
+  gfx_fade_frames = 0;
+  gfx_after_fade = 0;
   // message window text
+  for (auto& text : message_lines) text.clear();
+  for (auto& text : message_lines_shown) text.clear();
+  speaker_name.clear();
+  message_window_open = 0;
   text_revealing = 0;
+  message_waiting = 0;
+  reveal_line = 0;
+  reveal_chars = 0;
+  reveal_timer = 0;
+  typing_sound_on = 0;
+  fixed_reveal_rate = 0;
+  message_key_locked = 0;
+  auto_close_frames = 0;
+  auto_close_timer = 0;
+  close_on_voice_end = 0;
+  close_on_voice2_end = 0;
+  close_during_delay = 0;
+  text_delay = 0;
+  voice_start_line = 0;
+  voice_done = 0;
+  voice2_done = 0;
+  after_wait = 0;
   // flags, items and HP
+  party_set = 0;
+  for (LineList& list : party_inventories) list.clear();
   nametag_notice_queue.clear();
   // progress, waiting and screen requests
+  save_point_name.clear();
+  ending_number = 0;
+  endings_mask = 0;
+  time_limit_seconds = 0;
+  time_limit_visible = 0;
   // player movement and triggers
   player_facing = player_moving = player_anim_speed = player_graphic = player_pose = 0;
   floor_trigger_latch = 0;
@@ -279,15 +375,16 @@ void reset_field_state() {
   // sound and music commands
   // map, movement and character commands
   // screen effect commands
-  fade_alpha = 0;
   quake2_on = 0;
   map_shade_step = 0;
   // picture, portrait and caption commands
   zero_fill(picture_slots);
   fadesub_queue.clear();
+  portrait_left_shown = 0;
+  portrait_right_shown = 0;
+  portrait_centre_shown = 0;
   // party and side-episode commands
   zero_fill(party);
   zero_fill(party_graphics);
-  for (LineList& list : party_inventories) list.clear();
   // chapter-4 opening animation
 }

@@ -184,15 +184,77 @@ extern std::int32_t script_page;
 extern std::wstring script_args[kScriptArgCount];
 
 // ---- interpreter core
-extern std::int32_t choice_open;                  // 1 while the choice window is wanted
+// Blockers: while any of them is non-zero no script line runs.
+extern std::int32_t choice_opening;              // 1 in the call of a startchoice line
+extern std::int32_t choice_state;                // 1 sliding in, 2 taking input
+extern std::int32_t fade_out_active, fade_in_active;
+extern std::int32_t script_wait;                 // frames left
+extern std::int32_t move_in_progress;            // 1-based route token of the scripted move
+extern std::int32_t gfx_fade_dir;                // 1 fading in, -1 fading out
+extern std::int32_t prompt_waiting;
+// The command word of the line being run (some commands act on the language of
+// their word) and, set by a handler, the end of the interpreter's call: no line
+// advance and no per-frame steps.
+extern std::wstring script_command_word;
+extern std::int32_t script_call_ended;
+// 1 from load_event_page_script to the page's end: only such a page is marked
+// as read.
+extern std::int32_t script_page_loaded;
+// The choice window.
+extern std::int32_t choice_open;                 // 1 while the window is wanted
+extern std::wstring choice_texts[3];
+extern std::int32_t choice_cursor;               // -1 none, 0 first, 1 second
+// The scripted move.
+extern std::wstring route_text;
+extern std::int32_t command_target_event;        // 0 = the player
+extern std::int32_t move_progress;               // pixels done of the current token
+extern std::int32_t move_speed;                  // pixels per frame
+extern std::int32_t move_animate;
+extern std::int32_t move_saved_walking;
+extern std::int32_t move_token_walks;
+extern std::int32_t pending_facing;
+// The screen fade (0 clear .. 255 covered) and the graphic fade of
+// command_target_event.
+extern std::int32_t fade_alpha, fade_step;
+extern std::int32_t gfx_fade_frames, gfx_after_fade;
 
 // ---- message window text
-extern std::int32_t text_revealing;               // 1 while a message is being revealed
+extern std::wstring message_lines[3];            // the full text
+extern std::wstring message_lines_shown[3];      // revealed so far
+extern std::wstring speaker_name;
+extern std::int32_t message_window_open;
+extern std::int32_t text_revealing;              // blocker
+extern std::int32_t message_waiting;             // blocker: all shown, waiting to close
+extern std::int32_t reveal_line, reveal_chars, reveal_timer;
+extern std::int32_t typing_sound_on;
+extern std::int32_t fixed_reveal_rate;
+extern std::int32_t message_key_locked;          // 1: the action key does not close
+extern std::int32_t auto_close_frames, auto_close_timer;
+extern std::int32_t close_on_voice_end, close_on_voice2_end, close_during_delay;
+extern std::int32_t text_delay;                  // frames before an automatic close
+extern std::int32_t voice_start_line;            // -1 none, else the line whose start plays it
+extern std::int32_t voice_done, voice2_done;
+extern std::int32_t after_wait;                  // 1: the next message opens without a sound
 
 // ---- flags, items and HP
-extern std::deque<std::int32_t> nametag_notice_queue;  // name tags whose notice is still to show
+inline constexpr std::int32_t kHpMax = 30;        // hp stays within 0..kHpMax
+inline constexpr int kPartyListCount = 5;         // item lists 0..4, one per character set
+// The active character set: 0 none, 1-4 the set whose item list is
+// party_inventories[party_set] (5 exists but has no list of its own).
+extern std::int32_t party_set;
+extern LineList party_inventories[kPartyListCount];
+// Name tags collected during play whose notice the field has not shown yet,
+// oldest first.
+extern std::deque<std::int32_t> nametag_notice_queue;
 
 // ---- progress, waiting and screen requests
+inline constexpr int kTimeUpFlag = 249;           // raised while an expired time limit stands
+extern std::wstring save_point_name;             // copied into the saved slot's description
+extern std::int32_t ending_number;               // the last ending or bad end reached
+// Bit N-1 for every ending N reached since the last load; kept by the save files.
+extern std::int32_t endings_mask;
+extern std::int32_t time_limit_seconds;          // seconds left of the time limit
+extern std::int32_t time_limit_visible;          // 1: the countdown is drawn
 
 // ---- player movement and triggers
 extern std::int32_t player_facing;                 // 0 up, 1 right, 2 down, 3 left
@@ -269,7 +331,6 @@ extern std::int32_t player_anim_timer;            // frames towards the player's
 // ---- map, movement and character commands
 
 // ---- screen effect commands
-extern std::int32_t fade_alpha;                   // colour cover 0 (clear) to 255
 extern std::int32_t quake2_on;                    // 1 quakes
 extern std::int32_t map_shade_step;               // change of map_shade per frame
 
@@ -298,12 +359,12 @@ struct FadeSubtitle {
   std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
 };
 extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
+extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
 
 // ---- party and side-episode commands
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
-extern LineList party_inventories[kPartyEntries];  // item lists of the character sets
 
 // ---- chapter-4 opening animation
 

@@ -55,6 +55,7 @@ std::int32_t config_repeat_delay = 0;
 bool config_save_failed = false;
 
 // ---- save and load screen
+std::int32_t viewed_pages_copy[kViewedPageCount];
 
 // ---- in-game menu
 
@@ -111,6 +112,7 @@ void reset_screens_state() {
   config_repeat_delay = 0;
   config_save_failed = false;
   // save and load screen
+  zero_fill(viewed_pages_copy);
   // in-game menu
   // game-over screen
   // staff-roll screen

@@ -143,6 +143,8 @@ extern std::int32_t config_repeat_delay;          // frames until left or right 
 extern bool config_save_failed;                   // the last try to write the settings failed
 
 // ---- save and load screen
+// The viewed-page marks as the slot save files carry them.
+extern std::int32_t viewed_pages_copy[kViewedPageCount];
 
 // ---- in-game menu
 

@@ -111,12 +111,20 @@ TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
 }
 
 TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
-  actions["update_player_movement"] = [] { event_running = 1; };
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "run_event_script",
-                                  "update_camera", "draw_field", "update_thunder"}));
+  actions["update_player_movement"] = [] {
+    script_lines = {L"first", L"second", L"END"};
+    script_line = 0;
+    event_running = 1;
+  };
+  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
+                                  "draw_field", "update_thunder"}));
+  EXPECT_EQ(script_line, 1);
   // While it runs the player does not move.
-  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "run_event_script", "update_camera", "draw_field",
-                                  "update_thunder"}));
+  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "update_camera", "draw_field", "update_thunder"}));
+  EXPECT_EQ(script_line, 2);
+  run(1);
+  EXPECT_EQ(event_running, 0);
+  EXPECT_EQ(script_line, 0);
 }
 
 TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
@@ -350,6 +358,9 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
     run(1);
     scene = c.scene;
     event_running = c.running;
+    // A running page that goes on past this frame.
+    script_lines = {L"x", L"x", L"x", L"END"};
+    script_line = 0;
     game_menu_open = c.menu;
     player_step_dir = c.step;
     time_limit_on = c.limit;
@@ -361,6 +372,8 @@ TEST_F(MainLoop, MenuKeyOpensTheMenuOnlyOnTheFieldWhenNothingBlocks) {
     EXPECT_EQ(menu_sound_starts() - starts_before, c.opens ? 1 : 0);
     game_menu_open = 0;
     event_running = 0;
+    script_lines.clear();
+    script_line = 0;
   }
 }
 

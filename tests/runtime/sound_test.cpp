@@ -46,6 +46,9 @@ TEST(DataNames, OnlyRelativeNamesInsideTheFolder) {
       {L"../door.wav", false},      {L"a/../../b.wav", false},  {L"..\\b.wav", false},
       {L"/etc/passwd", false},      {L"\\door.wav", false},     {L"C:door.wav", false},
       {L"c:\\x\\door.wav", false},  {L"", true},
+      // Only a whole ".." component leaves the folder.
+      {L"a..b.ogg", true},          {L"..door.wav", true},      {L"sub/x../y.ogg", true},
+      {L"sub/..", false},           {L"sub\\..\\y.ogg", false},  {L"..", false},
   };
   for (const Case& c : cases) EXPECT_EQ(data_name_is_safe(c.name), c.safe) << c.name;
 }

@@ -70,6 +70,17 @@ std::string sjis_lines(const std::vector<std::wstring>& lines, const std::string
   return out;
 }
 
+std::string script_map_file(const std::vector<ScriptBlock>& blocks) {
+  std::vector<std::wstring> lines;
+  for (const ScriptBlock& block : blocks) {
+    lines.push_back(L"// event " + std::to_wstring(block.event) + L" page " + std::to_wstring(block.page));
+    lines.push_back(L"SCRIPT" + std::to_wstring(block.event) + L"," + std::to_wstring(block.page));
+    lines.insert(lines.end(), block.lines.begin(), block.lines.end());
+    if (block.terminated) lines.push_back(L"END_SCRIPT");
+  }
+  return sjis_lines(lines, "\r\n");
+}
+
 std::string i32_bytes(const std::vector<std::int32_t>& values) {
   std::string out(values.size() * 4, '\0');
   for (std::size_t i = 0; i < values.size(); ++i) put_i32(out, i * 4, values[i]);

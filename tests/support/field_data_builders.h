@@ -16,6 +16,17 @@ namespace support {
 std::string sjis(const std::wstring& text);
 // The lines in code page 932, each followed by eol.
 std::string sjis_lines(const std::vector<std::wstring>& lines, const std::string& eol = "\n");
+// One event page's block of a map's script file.
+struct ScriptBlock {
+  int event = 0;
+  int page = 0;
+  std::vector<std::wstring> lines;
+  bool terminated = true;  // false: no "END_SCRIPT" line after the block
+};
+// A map's script file ("SCRIPT_MAP<n>.dat") in code page 932: each block's header
+// line, its lines and "END_SCRIPT", with a comment line before each block.
+std::string script_map_file(const std::vector<ScriptBlock>& blocks);
+
 // Little-endian 32-bit words.
 std::string i32_bytes(const std::vector<std::int32_t>& values);
 

@@ -7,6 +7,7 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
+#include "runtime/data_names.h"
 #include "runtime/text.h"
 
 namespace {
@@ -33,6 +34,7 @@ void load_event_page_script(int page, int event) {
   script_map = current_map;
   script_event = event;
   script_page = page;
+  script_page_loaded = 1;
   script_lines.clear();
 
   const std::wstring header = wformat(L"SCRIPT%d,%d", event, page);
@@ -137,4 +139,11 @@ int script_facing(const std::wstring& arg) {
     if (arg == kWords[facing][0] || arg == kWords[facing][1]) return facing;
   }
   return -1;
+}
+
+std::wstring script_file_path(const std::wstring& prefix, const std::wstring& name,
+                              const std::wstring& extension) {
+  if (!data_name_is_safe(name)) return std::wstring();
+  const std::wstring path = prefix + name;
+  return extension.empty() ? path : path_change_extension(path, extension);
 }

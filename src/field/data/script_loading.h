@@ -25,3 +25,11 @@ int script_event_selector(const std::wstring& arg);
 
 // "上"/"U", "右"/"R", "下"/"D", "左"/"L" give 0 to 3; any other word -1.
 int script_facing(const std::wstring& arg);
+
+// A file name written in a script (a voice, a picture, a piece of music): the
+// name with prefix put in front and, when extension is not empty, its extension
+// replaced by extension.  Empty when the name would leave the game folder: an
+// absolute name, one with a drive, or one with a ".." component.  Every command
+// that opens a file a script names goes through here.
+std::wstring script_file_path(const std::wstring& prefix, const std::wstring& name,
+                              const std::wstring& extension);
