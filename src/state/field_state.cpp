@@ -176,6 +176,7 @@ std::int32_t chaser_choice = 0;
 // ---- camera and thunder
 
 // ---- field renderer: frame pass, tiles and characters
+std::int32_t player_anim_timer = 0;
 
 // ---- field renderer: overlays, effects and clocks
 
@@ -186,11 +187,17 @@ std::int32_t chaser_choice = 0;
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+std::int32_t quake2_on = 0;
+std::int32_t map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
+PictureSlots picture_slots;
+std::deque<FadeSubtitle> fadesub_queue;
 std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_shown = 0;
 
 // ---- party and side-episode commands
+std::int32_t party[kPartyEntries];
+std::int32_t party_graphics[kPartyEntries];
 
 // ---- chapter-4 opening animation
 
@@ -362,15 +369,22 @@ void reset_field_state() {
   chaser_choice = 0;
   // camera and thunder
   // field renderer: frame pass, tiles and characters
+  player_anim_timer = 0;
   // field renderer: overlays, effects and clocks
   // field renderer: windows and text
   // sound and music commands
   // map, movement and character commands
   // screen effect commands
+  quake2_on = 0;
+  map_shade_step = 0;
   // picture, portrait and caption commands
+  zero_fill(picture_slots);
+  fadesub_queue.clear();
   portrait_left_shown = 0;
   portrait_right_shown = 0;
   portrait_centre_shown = 0;
   // party and side-episode commands
+  zero_fill(party);
+  zero_fill(party_graphics);
   // chapter-4 opening animation
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,7 @@ extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 l
 // ---- camera and thunder
 
 // ---- field renderer: frame pass, tiles and characters
+extern std::int32_t player_anim_timer;            // frames towards the player's next walking frame
 
 // ---- field renderer: overlays, effects and clocks
 
@@ -329,11 +331,40 @@ extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 l
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+extern std::int32_t quake2_on;                    // 1 quakes
+extern std::int32_t map_shade_step;               // change of map_shade per frame
 
 // ---- picture, portrait and caption commands
+inline constexpr int kPictureSlotCount = 3;
+// The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
+struct PictureSlots {
+  std::int32_t in_use[kPictureSlotCount];
+  std::int32_t state[kPictureSlotCount];         // 0 fading in, 1 holding, 2 fading out
+  std::int32_t timer[kPictureSlotCount];
+  std::int32_t alpha[kPictureSlotCount];         // 0-255000
+  std::int32_t fade_in_step[kPictureSlotCount];
+  std::int32_t hold_frames[kPictureSlotCount];
+  std::int32_t fade_out_step[kPictureSlotCount];
+  EventPosition pos[kPictureSlotCount];
+  std::int32_t zoom[kPictureSlotCount];          // 256 = 1.0
+};
+extern PictureSlots picture_slots;
+// A caption that fades in, holds and fades out.
+struct FadeSubtitle {
+  std::wstring text;
+  std::int32_t x = 0, y = 0;
+  std::int32_t fade_in_step = 0, fade_out_step = 0;
+  std::int32_t hold_frames = 0;
+  std::int32_t transparency = 255;               // 255 invisible .. 0 opaque
+  std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
+};
+extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
 extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
 
 // ---- party and side-episode commands
+inline constexpr int kPartyEntries = 5;
+extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
+extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
 
 // ---- chapter-4 opening animation
 

@@ -15,9 +15,12 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/game_state.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
+#include "support/sprite_picture.h"
 #include "support/temp_dir.h"
+#include "support/title_driver.h"
 
 namespace {
 
@@ -30,15 +33,41 @@ class MainLoop : public ::testing::Test {
   void SetUp() override {
     InitLibrary();
     SetRunWhileInactive(1);
+    support::enlarge_sprite_tables();
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
     stand_in_hook = [this](const std::string& call) {
+      // The progress files are read and written on the title screen's way; they are
+      // not what these tests follow.
+      if (call == "load_game" || call == "save_game" || call == "load_chk_page" || call == "save_chk_page")
+        return;
       calls.push_back(call);
       auto action = actions.find(call);
       if (action != actions.end()) action->second();
     };
   }
-  void TearDown() override { stand_in_hook = nullptr; }
+  void TearDown() override {
+    stand_in_hook = nullptr;
+    headless::Reset();
+    support::reset_game_state();
+  }
+
+  // Plays the title screen, when the next frame runs it, through the given moves;
+  // "title_screen" is noted (and its action run) at the title's first picture.
+  void play_title(std::vector<support::TitleMove> moves) {
+    support::each_present([this] {
+      calls.push_back("title_screen");
+      auto action = actions.find("title_screen");
+      if (action != actions.end()) action->second();
+      return false;
+    });
+    support::drive_title(std::move(moves));
+  }
+  // Chapter 1 with "Yes" to the suspend question.
+  void play_title_to_suspend_load() {
+    dir.write("save_data/chap1_save_tyukan.dat", "suspended");
+    play_title({{kTitleMainMenu, support::kKeyAccept}, {kTitleSuspendQuestion, support::kKeyAccept}});
+  }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -72,11 +101,12 @@ TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
-  // map that the initialisation marked for loading.
+  // map of the chapter the title started.
+  play_title(support::new_game_moves());
   EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
                                   "title_screen", "draw_field", "update_thunder"}));
   EXPECT_EQ(title_request, 0);
-  EXPECT_EQ(map_init_state, 2);
+  EXPECT_EQ(map_init_state, -1);  // the chapter's events start at the next frame
   EXPECT_EQ(loaded_map, current_map);
 }
 
@@ -126,6 +156,9 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   };
   for (const char* screen : {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"})
     actions[screen] = note;
+  // The title is left by "Yes" to the suspend question, which raises the request
+  // once more.
+  play_title_to_suspend_load();
   credits_request = 2;
   bad_end_request = 1;
   title_request = 1;
@@ -136,6 +169,7 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
                           "draw_field", "update_thunder"};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(suspend_load_request, 0);
 
   credits_request = 1;
   calls.clear();
@@ -202,12 +236,12 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
     event_pages[5][e][0].cond_flag = 300;
   }
   struct Seen {
-    int graphic10, word19_10, pos_x10, done_any, running, loaded;
+    int graphic10, word19_10, pos_x10, done_any, running, loaded, current;
   } seen{};
   // The title screen runs after the map initialisation and before the map load.
   actions["title_screen"] = [&] {
     seen = {event_states[10].graphic, event_states[10].reserved[8], event_pos[10].x, 0, event_running,
-            loaded_map};
+            loaded_map, current_map};
     for (int e = 0; e < kEventsPerMap; ++e) seen.done_any |= event_done[e];
   };
   suspend_restore_count = 1;
@@ -217,6 +251,7 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   loaded_map = 5;
   event_running = 1;
   title_request = 1;
+  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 110);
   EXPECT_EQ(seen.word19_10, 0);  // no page: the choice cleared it, the restore left it
@@ -224,14 +259,16 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   EXPECT_EQ(seen.done_any, 0);
   EXPECT_EQ(seen.running, 0);
   EXPECT_EQ(seen.loaded, -1);   // marked for loading in the same frame
-  EXPECT_EQ(current_map, 3);    // the shown map stands
-  EXPECT_EQ(loaded_map, 3);
+  EXPECT_EQ(seen.current, 3);   // the shown map stands
+  EXPECT_EQ(current_map, 0);    // ... until the chapter starts on map 0
+  EXPECT_EQ(loaded_map, 0);
   EXPECT_EQ(map_changed_by_teleport, 1);
   EXPECT_EQ(suspend_restore_count, 0);
 
   // Without a resume the states start from zero.
   map_init_state = -1;
   title_request = 1;
+  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 0);
 }
@@ -461,13 +498,7 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
 
 TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   constexpr int kResumedMap = 4;
-  actions["title_screen"] = [] {
-    chapter_name = L"chap1";
-    current_map = 0;
-    map_init_state = -1;
-    loaded_map = -2;
-    suspend_load_request = 1;
-  };
+  play_title_to_suspend_load();
   actions["suspend_load"] = [] {
     suspend_restore_count = 2;
     current_map = kResumedMap;

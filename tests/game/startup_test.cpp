@@ -2,6 +2,7 @@
 // platform set-up, the save folder, and the first frames until the window closes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
+#include "support/game_state.h"
 #include "support/temp_dir.h"
+#include "support/title_driver.h"
 
 namespace {
 
@@ -22,27 +25,52 @@ struct ProgramRun {
   std::vector<std::string> calls;
 };
 
-// Runs the program until it ends; the title screen notes the frame it runs in.
+// Runs the program until it ends; notes the frame of the main loop in which the
+// title screen shows its first picture (the first picture of all).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  int frame = 0;
+  // Shared with the present hook, which may outlive this run when the program
+  // ends before its first picture.
+  struct Watch {
+    bool running = true;
+    int frame = 0;
+    int title_frame = -1;
+  };
+  auto watch = std::make_shared<Watch>();
   stand_in_hook = [&](const std::string& call) {
     run.calls.push_back(call);
-    if (call == "update_thunder") ++frame;
-    if (call == "title_screen" && title_frame) *title_frame = frame;
+    if (call == "update_thunder") ++watch->frame;
   };
+  support::each_present([watch] {
+    if (watch->running && chapter_name == L"title") watch->title_frame = watch->frame;
+    return false;
+  });
   try {
     WinMain();
   } catch (const ProcessExit& e) {
     run.exit_code = e.code;
   }
   stand_in_hook = nullptr;
+  watch->running = false;
+  if (title_frame) *title_frame = watch->title_frame;
   return run;
 }
 
+// Each test starts the program afresh: a new back end and the state of a program
+// that has not run yet, and puts both back afterwards.
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override { fresh(); }
+  void TearDown() override { fresh(); }
+  static void fresh() {
+    headless::Reset();
+    support::reset_game_state();
+  }
+};
+
 }  // namespace
 
-TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
+TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   support::TempDir dir;
   support::DebugCapture debug;
   headless::CloseRequestAt(200);
@@ -97,7 +125,7 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(sprite_full_turn, 65535);
 }
 
-TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
+TEST_F(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   support::TempDir dir;
   dir.write("nightmoth.ini",
             "[Game]\nInactivePause=0\n[Display]\nWindowMode=0\nWindowResize=1\nVerticalSync=1\n"
@@ -120,7 +148,7 @@ TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   EXPECT_NE(dir.read("nightmoth.ini").find("VerticalSync=1"), std::string::npos);
 }
 
-TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
+TEST_F(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   {
     support::TempDir dir;
     dir.write("save_data/game_data.dat", "keep");
@@ -138,7 +166,7 @@ TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   }
 }
 
-TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
+TEST_F(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   support::TempDir dir;
   dir.write("save_data", "a file, not a folder");
   headless::CloseRequestAt(50);
@@ -148,7 +176,7 @@ TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   EXPECT_EQ(dir.read("save_data"), "a file, not a folder");
 }
 
-TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
+TEST_F(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
   support::TempDir dir;
   headless::SetOtherInstanceRunning(true);
   int title_frame = -1;
