@@ -327,6 +327,10 @@ extern std::int32_t player_anim_timer;            // frames towards the player's
 // ---- field renderer: windows and text
 
 // ---- sound and music commands
+inline constexpr int kSeLoopFlagCount = 256;
+// 1 where the sound effect of that se_names entry was started looped by a
+// script, so that a resumed game can start it again.
+extern std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 
@@ -365,6 +369,19 @@ extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_s
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
+inline constexpr int kPartyPortraits = 3;
+extern std::wstring party_names[kPartyPortraits];  // the names shown with those portraits
+// A side episode: from "startzap" to "endzap" the player switches between two
+// parties on different maps.  The zap_stored_* globals hold the party not under
+// control.
+extern std::int32_t zapping_active;
+extern std::int32_t zap_target_map;                // its map; -1 none
+extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
+extern std::int32_t zap_stored_graphic;            // its leader's chara_names entry
+extern std::int32_t zap_stored_facing;             // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t zap_stored_party[kPartyPortraits];     // its portraits' face_names entries
+extern std::wstring zap_stored_names[kPartyPortraits];
+extern std::int32_t zap_stored_chapter;            // its character set (swapped with party_set)
 
 // ---- chapter-4 opening animation
 
