@@ -20,27 +20,10 @@ constexpr int kFollowers = 3;
 constexpr int kHalfScreenWidth = 320;
 constexpr int kHalfScreenHeight = 240;
 
-// The first line of the list equal to name, or -1.
-int list_index(const LineList& list, const std::wstring& name) {
-  const auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-// A map name's number; a name not listed, or listed past the 48 maps, is none.
-int map_index(const std::wstring& name) {
-  const int i = list_index(map_names, name);
-  return i >= 0 && i < kMapCount ? i : -1;
-}
-
-// Tiles to pixels, saturated instead of overflowing.
-std::int32_t tile_pixels(const std::wstring& arg) {
-  return clamp_i32(static_cast<std::int64_t>(script_number(arg)) * kTileSize);
-}
-
 // A face is listed by its picture file: the name is looked up with ".png" for
 // its extension.
 int face_index(const std::wstring& name) {
-  return list_index(face_names, path_change_extension(name, L".png"));
+  return script_list_index(face_names, path_change_extension(name, L".png"));
 }
 
 // Sets 1 to 4 have an item list of their own; other sets keep none.
@@ -55,7 +38,7 @@ void set_if_found(std::int32_t& entry, int index) {
 
 // Arguments 0 to 2: the graphic names of the three followers.
 void command_editparty() {
-  for (int k = 0; k < kFollowers; ++k) set_if_found(party[k], list_index(chara_names, script_args[k]));
+  for (int k = 0; k < kFollowers; ++k) set_if_found(party[k], script_list_index(chara_names, script_args[k]));
 }
 
 // Portraits 0, 1 and 2 from the face and name pairs in arguments 0-1, 2-3 and
@@ -78,11 +61,11 @@ void command_setplayer() {
 // inventory.
 void command_startzap() {
   if (zapping_active == 1) return;
-  set_if_found(zap_target_map, map_index(script_args[0]));
+  set_if_found(zap_target_map, script_map_index(script_args[0]));
   chaser_placed = 0;
-  zap_stored_pos[0] = tile_pixels(script_args[1]);
-  zap_stored_pos[1] = tile_pixels(script_args[2]);
-  set_if_found(zap_stored_graphic, list_index(chara_names, script_args[3]));
+  zap_stored_pos[0] = script_tile_pixels(script_args[1]);
+  zap_stored_pos[1] = script_tile_pixels(script_args[2]);
+  set_if_found(zap_stored_graphic, script_list_index(chara_names, script_args[3]));
   const int facing = script_facing(script_args[4]);
   if (facing >= 0) zap_stored_facing = facing;
   chaser.enter_delay = -1;
