@@ -183,10 +183,12 @@ std::int32_t player_anim_timer = 0;
 // ---- field renderer: windows and text
 
 // ---- sound and music commands
+std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+std::int32_t map_shade_target = 0;
 std::int32_t quake2_on = 0;
 std::int32_t map_shade_step = 0;
 
@@ -198,6 +200,15 @@ std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
 std::int32_t party_graphics[kPartyEntries];
+std::wstring party_names[kPartyNameCount];
+std::int32_t zapping_active = 0;
+std::int32_t zap_target_map = 0;
+std::int32_t zap_stored_pos[2];
+std::int32_t zap_stored_graphic = 0;
+std::int32_t zap_stored_facing = 0;
+std::int32_t zap_stored_party[kPartyNameCount];
+std::wstring zap_stored_names[kPartyNameCount];
+std::int32_t zap_stored_chapter = 0;
 
 // ---- chapter-4 opening animation
 
@@ -373,8 +384,10 @@ void reset_field_state() {
   // field renderer: overlays, effects and clocks
   // field renderer: windows and text
   // sound and music commands
+  zero_fill(se_loop_flags);
   // map, movement and character commands
   // screen effect commands
+  map_shade_target = 0;
   quake2_on = 0;
   map_shade_step = 0;
   // picture, portrait and caption commands
@@ -386,5 +399,13 @@ void reset_field_state() {
   // party and side-episode commands
   zero_fill(party);
   zero_fill(party_graphics);
+  for (std::wstring& name : party_names) name.clear();
+  zapping_active = 0;
+  zap_target_map = 0;
+  zero_fill(zap_stored_pos);
+  zap_stored_graphic = zap_stored_facing = 0;
+  zero_fill(zap_stored_party);
+  for (std::wstring& name : zap_stored_names) name.clear();
+  zap_stored_chapter = 0;
   // chapter-4 opening animation
 }

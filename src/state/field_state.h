@@ -327,10 +327,13 @@ extern std::int32_t player_anim_timer;            // frames towards the player's
 // ---- field renderer: windows and text
 
 // ---- sound and music commands
+inline constexpr int kSeLoopFlagCount = 256;
+extern std::int32_t se_loop_flags[kSeLoopFlagCount];  // kept by the suspend file
 
 // ---- map, movement and character commands
 
 // ---- screen effect commands
+extern std::int32_t map_shade_target;             // where map_shade is heading; kept by the saves
 extern std::int32_t quake2_on;                    // 1 quakes
 extern std::int32_t map_shade_step;               // change of map_shade per frame
 
@@ -365,6 +368,17 @@ extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_s
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
+inline constexpr int kPartyNameCount = 3;
+extern std::wstring party_names[kPartyNameCount];  // the names shown with the portraits
+// The side episode ("zapping"): the party not under control, kept aside.
+extern std::int32_t zapping_active;                // 1 from "startzap" to "endzap"
+extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
+extern std::int32_t zap_stored_pos[2];             // its leader's pixel position x, y
+extern std::int32_t zap_stored_graphic;            // its leader's chara_names entry
+extern std::int32_t zap_stored_facing;             // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t zap_stored_party[kPartyNameCount];  // its three portraits (face_names entries)
+extern std::wstring zap_stored_names[kPartyNameCount];  // its three names
+extern std::int32_t zap_stored_chapter;            // its character set (traded with party_set)
 
 // ---- chapter-4 opening animation
 
