@@ -327,7 +327,7 @@ void draw_blood() {
     s->flags = kSpriteCentred;
     s->scale_x = s->scale_y = blood_spread / 100;
   }
-  for (int n = kBloodSprite; n <= kLastBloodSprite; ++n)
+  for (int n = kBloodSprite; n <= kLastBloodSprite && n < static_cast<int>(sprites.size()); ++n)
     if (sprites[n]) sprites[n]->blend = kSpriteBlendAdd;
 }
 
@@ -364,7 +364,7 @@ void draw_screen(int mode) {
   draw_panels();
   draw_cursor();
   draw_blood();
-  sprites_draw(kFirstScreenSprite, 0, kDrawStepFades);
+  if (kFirstScreenSprite < static_cast<int>(sprites.size())) sprites_draw(kFirstScreenSprite, 0, kDrawStepFades);
   draw_texts();
   draw_cover();
 }
