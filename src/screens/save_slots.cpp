@@ -23,6 +23,7 @@ constexpr int kChaserEnterDelay = 200;
 constexpr int kMusicFadeFrames = 240;
 constexpr int kMusicLooped = 1;
 constexpr int kFacingDown = 2;
+constexpr int kLastTilePixel = (kMapSide - 1) * kTileSize;
 constexpr const wchar_t* kEmptySlotText = L" ";
 constexpr const wchar_t* kNoFacePicture = L"system_graphic/black.png";
 
@@ -114,6 +115,21 @@ void restart_saved_music() {
              kMusicFadeFrames, kMusicLooped, 1);
 }
 
+void settle_loaded_game(int grid) {
+  // A position off the map (a damaged file) is brought onto its edge.
+  player_x = std::clamp(save_header[0], 0, kLastTilePixel) / grid * grid;
+  player_y = std::clamp(save_header[1], 0, kLastTilePixel) / grid * grid;
+  player_graphic = save_header[2];
+  endings_mask = save_header[3];
+  if (party_set < 0 || party_set >= kPartyListCount) party_set = 0;
+  camera_x = player_x - kScreenWidth / 2;
+  camera_y = player_y - kScreenHeight / 2;
+  loaded_map = -1;
+  player_step_dir = 0;
+  player_facing = kFacingDown;
+  restart_saved_music();
+}
+
 void load_slot(int slot) {
   const auto bytes = read_save_file(slot_file_path(slot), kSlotFileSize);
   if (!bytes || bytes->size() < static_cast<std::size_t>(kSaveHeadBytes)) return;
@@ -127,18 +143,7 @@ void load_slot(int slot) {
     for (std::int32_t& face : party_graphics)
       if (face != 0) face = translate_old_face(face, old_faces);
   }
-  if (party_set < 0 || party_set >= kPartyListCount) party_set = 0;
-
-  player_x = save_header[0];
-  player_y = save_header[1];
-  player_graphic = save_header[2];
-  endings_mask = save_header[3];
-  camera_x = player_x - kScreenWidth / 2;
-  camera_y = player_y - kScreenHeight / 2;
-  loaded_map = -1;
-  player_step_dir = 0;
-  player_facing = kFacingDown;
-  restart_saved_music();
+  settle_loaded_game(1);
   play_seconds = slot_play_seconds[slot];
 
   keep_shade_on_entry = 1;

@@ -38,6 +38,12 @@ int renumber_old_face(int face);
 int translate_old_face(int face, const LineList& old_faces);
 LineList read_old_face_list();
 
+// After a slot or suspend record was read: the player from save_header (the
+// position snapped to `grid` pixels), a character set without a list dropped, the
+// camera on the player, the map loaded again at the main loop's next map step,
+// and the saved music started again.
+void settle_loaded_game(int grid);
+
 // Starts the music and ambience named by music_channels' base names again, as a
 // load or resume does.
 void restart_saved_music();

@@ -9,7 +9,6 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
-#include "runtime/display.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
 #include "screens/records/save_records.h"
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int kGrid = 32;                 // a resumed position snaps to the tile grid
 constexpr int kChaserEnterDelay = 200;
-constexpr int kFacingDown = 2;
 constexpr int kRestoreMapLoads = 2;       // the map loads of the resume keep rain, darkness, music
 constexpr const wchar_t* kSetAsideSuffix = L".bad";
 
@@ -49,18 +47,7 @@ void start_point_music() {
 // game and sets up the map loads that finish the resume.
 void restore(const std::vector<unsigned char>& bytes) {
   decode_record(kSuspendLayout, bytes);
-  player_x = save_header[0] / kGrid * kGrid;
-  player_y = save_header[1] / kGrid * kGrid;
-  player_graphic = save_header[2];
-  endings_mask = save_header[3];
-  if (party_set < 0 || party_set >= kPartyListCount) party_set = 0;
-
-  camera_x = player_x - kScreenWidth / 2;
-  camera_y = player_y - kScreenHeight / 2;
-  loaded_map = -1;
-  player_step_dir = 0;
-  player_facing = kFacingDown;
-  restart_saved_music();
+  settle_loaded_game(kGrid);
   start_point_music();
   if (chaser.enabled == 1) {
     chaser.step_left = 0;

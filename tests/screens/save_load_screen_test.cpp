@@ -19,6 +19,7 @@
 #include "screens/save_slots.h"
 #include "screens/screens.h"
 #include "support/field_data_builders.h"
+#include "support/killed_child.h"
 #include "support/save_builders.h"
 #include "save_fixture.h"
 
@@ -625,28 +626,14 @@ TEST_F(SaveLoadScreen, AKilledSaveLeavesEachFileOldOrNew) {
   const std::string paths[3] = {slot_file(0), zapping_file(0), kGeneral};
   int saw_new = 0;
   for (int round = 0; round < 40; ++round) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      const char go = 1;
-      if (write(ready[1], &go, 1) != 1) _exit(2);
-      for (int n = 0; n < 100000; ++n) {
-        version((n + 1) % 2);
-        write_slot_files(0);
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(read(ready[0], &go, 1), 1);
-    close(ready[0]);
-    usleep(static_cast<useconds_t>(round * 397 % 20000));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(support::kill_child_during(
+        [&] {
+          for (int n = 0; n < 100000; ++n) {
+            version((n + 1) % 2);
+            write_slot_files(0);
+          }
+        },
+        static_cast<unsigned>(round * 397 % 20000)));
 
     for (int f = 0; f < 3; ++f) {
       const std::string on_disk = file(paths[f]);
@@ -662,4 +649,23 @@ TEST_F(SaveLoadScreen, AKilledSaveLeavesEachFileOldOrNew) {
     EXPECT_TRUE(zap_stored_names[0] == L"Yuki");
   }
   EXPECT_GT(saw_new, 0);
+}
+
+// A damaged file's position off the map puts the player on the map's edge.
+TEST_F(SaveLoadScreen, APositionOffTheMapIsBroughtOntoIt) {
+  struct Case {
+    std::int32_t x, y;
+    std::int32_t want_x, want_y;
+  };
+  for (const Case c : {Case{-2147483647 - 1, 2147483647, 0, 4064}, Case{5000, -40, 4064, 0}, Case{100, 200, 100, 200}}) {
+    SCOPED_TRACE(c.x);
+    SaveFileBuilder slot(support::slot_file_shape());
+    slot.word("header", 0, c.x).word("header", 1, c.y).text("map_name", sjis(L"Hall"));
+    dir_.write(slot_file(0), slot.bytes());
+    load_slot(0);
+    EXPECT_EQ(player_x, c.want_x);
+    EXPECT_EQ(player_y, c.want_y);
+    EXPECT_EQ(camera_x, c.want_x - 320);
+    EXPECT_EQ(camera_y, c.want_y - 240);
+  }
 }

@@ -4,10 +4,6 @@
 // the process.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -19,6 +15,7 @@
 #include "screens/records/save_records.h"
 #include "screens/screens.h"
 #include "support/field_data_builders.h"
+#include "support/killed_child.h"
 #include "support/save_builders.h"
 #include "save_fixture.h"
 
@@ -342,29 +339,15 @@ TEST_F(Suspend, AKilledSuspendLeavesEachFileOldOrNew) {
   ASSERT_TRUE(suspend_save());
   int saw_new = 0;
   for (int round = 0; round < 40; ++round) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      const char go = 1;
-      if (write(ready[1], &go, 1) != 1) _exit(2);
-      for (int n = 0; n < 100000; ++n) {
-        play_state((n + 1) % 2);
-        zapping_active = (n + 1) % 2;
-        suspend_save();
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    char go = 0;
-    ASSERT_EQ(read(ready[0], &go, 1), 1);
-    close(ready[0]);
-    usleep(static_cast<useconds_t>(round * 397 % 10000));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(support::kill_child_during(
+        [&] {
+          for (int n = 0; n < 100000; ++n) {
+            play_state((n + 1) % 2);
+            zapping_active = (n + 1) % 2;
+            suspend_save();
+          }
+        },
+        static_cast<unsigned>(round * 397 % 10000)));
 
     const std::string main = file(kSuspendFile);
     const std::string zap = file(kZappingFile);
