@@ -446,6 +446,15 @@ int archive_stream_open(ArchiveStream* stream, Archive* archive, const char* pat
   stream->archive = archive;
   if (!find_file_entry(*archive, path, &stream->entry)) return -1;
   if (!entry_data_inside(*archive, stream->entry)) return -1;
+  if (stream->entry.packed && stream->entry.data_size > kArchivePackedEntryMax) {
+    OutputDebugStringW(wformat(L"archive_stream_open(): Packed entry \"%S\" of \"%s\" is %llu bytes, "
+                               L"more than %llu\n",
+                               path, archive->path.c_str(),
+                               static_cast<unsigned long long>(stream->entry.data_size),
+                               static_cast<unsigned long long>(kArchivePackedEntryMax))
+                           .c_str());
+    return -1;
+  }
   stream->disk_file = OpenDiskFile(archive->path.c_str(), 0, 1, 0);
   if (!stream->disk_file) return -1;
   if (stream->entry.packed && !load_packed(stream)) {

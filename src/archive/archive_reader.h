@@ -29,6 +29,10 @@ inline constexpr std::size_t kArchiveDirectorySize = 16;
 inline constexpr std::size_t kArchiveDirectorySizeV6 = 32;
 inline constexpr std::size_t kArchiveComponentMax = 1024;  // bytes of one path component
 inline constexpr std::size_t kArchivePatternMax = 259;     // bytes of a listing pattern
+// Largest entry decoded whole at open (the game's largest file is far smaller); a
+// packed entry that claims more is refused, so that a small damaged archive cannot
+// make the open allocate gigabytes.
+inline constexpr std::uint64_t kArchivePackedEntryMax = 256ull << 20;
 
 // The header of any version, widened to 64 bits.
 struct ArchiveHeader {

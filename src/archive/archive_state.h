@@ -56,3 +56,9 @@ extern std::mutex router_lock;
 // ---- key and scrambling
 
 // ---- folder listing
+
+// Puts the archive layer back as at program start: every open file, listing,
+// handle and memory stream closed, every cached archive closed, the settings
+// (extension "bcx", priority 0, the build's key string, archives in use) and the
+// default stream table back.  The platform's loader access is not touched.
+void reset_archive_state();

@@ -3,12 +3,6 @@
 #include "field/field.h"
 #include "runtime/stand_in_calls.h"
 
-void update_player_movement() { stand_in_called("update_player_movement"); }
-int check_event_trigger() {
-  stand_in_called("check_event_trigger");
-  return 0;
-}
-void update_event_movement() { stand_in_called("update_event_movement"); }
 void update_camera() { stand_in_called("update_camera"); }
 void update_thunder() { stand_in_called("update_thunder"); }
 void draw_field() { stand_in_called("draw_field"); }

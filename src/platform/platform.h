@@ -238,3 +238,11 @@ int crt_rand();                                   // seed*214013+2531011, (seed>
 // %x, %X, %f with flags/width/precision, %%.  "l" keeps integers at 32 bits (as the
 // original runtime's long); "ll" and "I64" read 64-bit values.
 std::wstring wformat(const wchar_t* fmt, ...);
+
+// ---------------------------------------------------------------- whole-file replace
+// Puts size bytes in place as the whole content of the file at path (a game path)
+// in one step: they go to a temporary file beside it, which is written, read back
+// and compared, flushed to disk and then renamed over the file.  A process ended
+// at any point leaves either the old file or the new one.  False (the old file
+// untouched) when any step fails.
+bool WriteFileAtomically(const wchar_t* path, const void* data, std::size_t size);

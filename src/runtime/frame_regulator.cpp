@@ -17,9 +17,6 @@ void fps_init(float fps) {
 
 namespace {
 
-// Built before anything else runs.
-const bool fps_static_init = (fps_init(kTargetFps), true);
-
 // Milliseconds from one tick to a later one, right across the clock's wrap.
 std::int32_t ticks_between(std::int32_t earlier, std::int32_t later) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));

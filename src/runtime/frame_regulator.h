@@ -3,9 +3,6 @@
 
 #include "state/runtime_state.h"
 
-inline constexpr float kTargetFps = 60.0f;
-inline constexpr std::int32_t kFpsMeasureMs = 800;
-
 void fps_init(float fps);
 // Counts a frame and, once per measuring interval, the rate.
 float fps_count();

@@ -103,15 +103,7 @@ std::vector<unsigned char> read_up_to(std::FILE* file, int size) {
 }  // namespace
 
 bool replace_file(const std::wstring& path, const void* data, std::size_t size) {
-  const std::wstring temp = path + L".tmp";
-  std::FILE* file = _wfopen(temp.c_str(), L"wb");
-  if (!file) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(ResolveHostPath(temp).c_str(), ResolveHostPath(path).c_str()) == 0;
-  if (!ok) _wremove(temp.c_str());
-  return ok;
+  return WriteFileAtomically(path.c_str(), data, size);
 }
 
 int save_game() {

@@ -39,8 +39,8 @@ extern const ProgressField kGameDataFields[kGameDataFieldCount];
 extern const ProgressField kChkPageFields[kChkPageFieldCount];
 
 // Writes size bytes as the whole new contents of a game path: a temporary file in
-// the same folder ("<path>.tmp"), every write and the close checked, then renamed
-// over the old file.  False (the old file untouched, the temporary removed) when
+// the same folder ("<path>.tmp"), every write and the close checked, flushed to
+// disk, then renamed over the old file.  False (the old file untouched, the temporary removed) when
 // any step fails.
 bool replace_file(const std::wstring& path, const void* data, std::size_t size);
 

@@ -55,13 +55,31 @@ bool settings_load() {
   return true;
 }
 
+namespace {
+
+std::string settings_file_text() {
+  // Every key that is read is written back, so none is lost at the next start:
+  // a "[Section]" line before the first key of each section, then "Key=value"
+  // lines in table order, CR LF after each line.
+  std::wstring text;
+  const wchar_t* section = nullptr;
+  for (const SettingsKey& k : kSettingsKeys) {
+    if (!section || std::wcscmp(section, k.section) != 0) {
+      section = k.section;
+      text += wformat(L"[%s]\r\n", section);
+    }
+    text += wformat(L"%s=%d\r\n", k.key, settings->*k.field);
+  }
+  return WideCharToMultiByte(kCodePageShiftJis, text);
+}
+
+}  // namespace
+
 bool settings_save() {
-  std::FILE* file = _wfopen(kSettingsPath, L"w+");
-  if (!file) return false;
-  std::fclose(file);
-  // Every key that is read is written back, so none is lost at the next start.
-  for (const SettingsKey& k : kSettingsKeys) settings_write_int(k.section, k.key, settings->*k.field);
-  return true;
+  // The whole file is put in place at once: a program ended during the save
+  // leaves the previous file whole.
+  const std::string bytes = settings_file_text();
+  return WriteFileAtomically(kSettingsPath, bytes.data(), bytes.size());
 }
 
 void settings_write_int(const wchar_t* section, const wchar_t* key, int value) {

@@ -12,7 +12,8 @@ inline constexpr int kSettingsKeyCount = 28;
 Settings* settings_init(Settings* record);
 // Reads every key from "./nightmoth.ini"; false (record unchanged) when it is missing.
 bool settings_load();
-// Rewrites "./nightmoth.ini" with every key; false when it cannot be written.
+// Rewrites "./nightmoth.ini" with every key, replacing the whole file in one step;
+// false (the old file kept) when it cannot be written.
 bool settings_save();
 void settings_write_int(const wchar_t* section, const wchar_t* key, int value);
 void load_extra_settings();

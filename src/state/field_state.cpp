@@ -186,6 +186,7 @@ std::int32_t player_anim_timer = 0;
 std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
+std::int32_t gfx_list_pos = 0;
 
 // ---- screen effect commands
 std::int32_t map_shade_target = 0;
@@ -386,6 +387,7 @@ void reset_field_state() {
   // sound and music commands
   zero_fill(se_loop_flags);
   // map, movement and character commands
+  gfx_list_pos = 0;
   // screen effect commands
   map_shade_target = 0;
   quake2_on = 0;

@@ -331,6 +331,7 @@ inline constexpr int kSeLoopFlagCount = 256;
 extern std::int32_t se_loop_flags[kSeLoopFlagCount];  // kept by the suspend file
 
 // ---- map, movement and character commands
+extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
 
 // ---- screen effect commands
 extern std::int32_t map_shade_target;             // where map_shade is heading; kept by the saves

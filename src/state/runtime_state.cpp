@@ -4,7 +4,11 @@
 #include <algorithm>
 
 // ---- start-up and main loop
-FrameRegulator frame_regulator{};
+namespace {
+constexpr FrameRegulator kStartFrameRegulator = {
+    static_cast<std::int32_t>(1000.0f / kTargetFps), 0, 0, 0, 0.0f, 0.0f, kFpsMeasureMs, 0};
+}  // namespace
+FrameRegulator frame_regulator = kStartFrameRegulator;
 std::int32_t map_init_state = 0;
 std::int32_t frame_counter = 0;
 std::int32_t loaded_map = 0;
@@ -73,7 +77,7 @@ std::int32_t portrait_left_x = 0, portrait_right_x = 0;
 std::int32_t mapchip_folder_exists = 0;
 
 void reset_runtime_state() {
-  frame_regulator = FrameRegulator{};
+  frame_regulator = kStartFrameRegulator;
   map_init_state = 0;
   frame_counter = 0;
   loaded_map = 0;

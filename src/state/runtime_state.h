@@ -10,7 +10,10 @@
 #include "state/line_list.h"
 
 // ---- start-up and main loop
-// Paces every frame loop of the program.
+inline constexpr float kTargetFps = 60.0f;
+inline constexpr std::int32_t kFpsMeasureMs = 800;
+// Paces every frame loop of the program; at program start it paces kTargetFps
+// frames a second.
 struct FrameRegulator {
   std::int32_t frame_ms;          // 1000 / target rate, truncated
   std::int32_t wait_ms;           // waited at the end of the last frame (<= 0: none)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "archive/archive_reader.h"
 #include "support/archive_writer.h"
+#include "support/debug_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -416,6 +418,74 @@ TEST(ArchiveReader, DamagedArchivesFailCleanly) {
     }
     list(&file.archive, "*");
     list(&file.archive, "d\\*");
+  }
+}
+
+// A packed block of decoded_size bytes "M": one literal, then matches at distance 1
+// (8195 bytes from every 4 token bytes), escape byte 0.
+std::string block_of_ms(std::uint32_t decoded_size) {
+  std::string tokens = "M";
+  std::uint64_t left = decoded_size - 1;
+  while (left >= 4) {
+    const std::uint64_t length = std::min<std::uint64_t>(left, 8195);
+    const std::uint64_t v = length - 4;
+    const std::uint8_t code = static_cast<std::uint8_t>(((v & 0x1F) << 3) | (v > 0x1F ? 4 : 0));
+    tokens.push_back('\0');
+    tokens.push_back(static_cast<char>(code + 1));  // codes at or above the escape are sent plus one
+    if (v > 0x1F) tokens.push_back(static_cast<char>(v >> 5));
+    tokens.push_back('\0');                        // distance 1
+    left -= length;
+  }
+  tokens.append(left, 'M');
+  std::string block(9, '\0');
+  support::put_le(block, 0, 4, decoded_size);
+  support::put_le(block, 4, 4, 9 + tokens.size());
+  return block + tokens;
+}
+
+TEST(ArchiveReader, PackedEntriesTooLargeToDecodeAreRefused) {
+  support::TempDir dir;
+  support::DebugCapture debug;
+  struct Case {
+    int version;
+    std::uint32_t decoded_size;
+    bool opens;
+  } cases[] = {
+      {4, 3 * 8195 + 3, true},
+      {6, 100000, true},
+      {4, 0x80000000u, false},  // 2 GiB from about 1 MB
+      {6, 0x80000000u, false},
+      {6, (256u << 20) + 1, false},
+  };
+  for (const Case& c : cases) {
+    const std::string block = block_of_ms(c.decoded_size);
+    ArchiveWriter writer(c.version);
+    writer.add_file("huge.bin", block);
+    ArchiveLayout layout;
+    std::string image = writer.build_plain(&layout);
+    // The block was written as a stored entry; its record now calls it packed.
+    ArchiveLayout::Entry& entry = layout.entries.back();
+    const bool wide = c.version == 6;
+    support::put_le(image, entry.record + (wide ? 48 : 36), wide ? 8 : 4, c.decoded_size);
+    support::put_le(image, entry.record + (wide ? 56 : 40), wide ? 8 : 4, block.size());
+    entry.data_size = c.decoded_size;
+    entry.packed = true;
+    ArchiveFile file(dir, writer.scramble(image, layout));
+    ASSERT_TRUE(file.opened);
+    debug.restart();
+    ArchiveStream s;
+    const std::string what = std::to_string(c.version) + "/" + std::to_string(c.decoded_size);
+    ASSERT_EQ(archive_stream_open(&s, &file.archive, "huge.bin", 0), c.opens ? 0 : -1) << what;
+    if (!c.opens) {
+      EXPECT_NE(debug.text().find(L"\"huge.bin\""), std::wstring::npos) << debug.text();
+      continue;
+    }
+    EXPECT_EQ(debug.text(), L"");
+    std::string out(c.decoded_size + 1, '\0');
+    EXPECT_EQ(archive_stream_read(&s, out.data(), out.size()), c.decoded_size) << what;
+    out.resize(c.decoded_size);
+    EXPECT_EQ(out, std::string(c.decoded_size, 'M')) << what;
+    archive_stream_close(&s);
   }
 }
 

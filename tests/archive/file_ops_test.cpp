@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "archive/archive_key.h"
 #include "archive/archive_state.h"
 #include "archive/file_ops.h"
+#include "archive/router.h"
 #include "support/archive_writer.h"
 #include "support/temp_dir.h"
 
@@ -107,35 +112,74 @@ TEST(FileOps, ElementSizeZeroReadsNothing) {
   stream_close(stream);
 }
 
-TEST(FileOps, SettersStoreTheirValues) {
-  struct ExtensionCase {
+// Which archive a folder's files come from: "data.<extension>" beside the folder,
+// "DXA" when the setting is empty or too long.
+TEST(FileOps, ExtensionSettingNamesTheArchivesRead) {
+  const std::wstring longest(63, L'e');
+  const std::pair<std::string, std::string> archives[] = {
+      {"bcx", "bcx"}, {"pak", "pak"}, {"DXA", "DXA"}, {std::string(63, 'e'), "longest"}};
+  struct Case {
     std::wstring extension;
-    const wchar_t* stored;
-  } extensions[] = {
-      {L"bcx", L"bcx"}, {L"", L""}, {std::wstring(63, L'e'), nullptr}, {std::wstring(64, L'e'), L""},
+    bool null;
+    const char* read;
+  } cases[] = {
+      {L"bcx", false, "bcx"},      {L"pak", false, "pak"},          {L"PaK", false, "pak"},
+      {longest, false, "longest"}, {longest + L"e", false, "DXA"},  // too long: the default
+      {L"", false, "DXA"},         {L"", true, "DXA"},
   };
-  for (const auto& c : extensions) {
-    set_archive_extension(c.extension.c_str());
-    EXPECT_EQ(std::wstring(archive_extension), c.stored ? c.stored : c.extension);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.null ? std::wstring(L"null") : c.extension);
+    // A fresh folder each time: the setting is made before the first read, as at start-up.
+    support::TempDir dir;
+    for (const auto& [extension, text] : archives) {
+      support::ArchiveWriter writer;
+      writer.add_file("a.txt", text);
+      dir.write("data." + extension, writer.build());
+    }
+    set_archive_extension(c.null ? nullptr : c.extension.c_str());
+    EXPECT_EQ(read_whole(L"data/a.txt"), c.read);
   }
-  set_archive_extension(nullptr);
-  EXPECT_EQ(archive_extension_length, 0);
-  struct KeyCase {
+}
+
+// An archive opens only with the key string it was made with; only the first
+// twelve characters of a key string count, and an empty one (or none) is no key.
+TEST(FileOps, KeyStringSettingOpensTheArchivesMadeWithIt) {
+  support::TempDir dir;
+  struct Made {
+    const char* folder;
+    std::optional<std::string> key;
+  } made[] = {
+      {"k", "k"},
+      {"twelve", "twelve_chars"},
+      {"thirteen", "thirteen_cha"},
+      {"none", std::nullopt},
+      {"build", default_archive_key_string()},
+  };
+  for (const Made& m : made) {
+    support::ArchiveWriter writer;
+    writer.key_string(m.key);
+    writer.add_file("x.txt", m.folder);
+    dir.write(std::string(m.folder) + ".bcx", writer.build());
+  }
+  const std::wstring build_key = archive_key_setting();
+  struct Case {
     const wchar_t* key;
-    const char* stored;
-    int set;
-  } keys[] = {
-      {L"k", "k", 1}, {L"elevenchars", "elevenchars", 1}, {L"twelve_chars", "twelve_chars", 1},
-      {L"thirteen_char", "thirteen_cha", 1}, {L"", "", 0}, {nullptr, "", 0},
+    const char* opened;
+  } cases[] = {
+      {L"k", "k"},   {L"twelve_chars", "twelve"}, {L"thirteen_char", "thirteen"},
+      {L"", "none"}, {nullptr, "none"},           {build_key.c_str(), "build"},
   };
-  for (const auto& c : keys) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : L"null");
     set_archive_key_string(c.key);
-    EXPECT_STREQ(archive_key_string, c.stored);
-    EXPECT_EQ(archive_key_set, c.set);
+    release_idle_archives();  // archives already open keep the key they opened with
+    std::string opened;
+    for (const Made& m : made) {
+      const std::wstring path = std::wstring(m.folder, m.folder + std::strlen(m.folder)) + L"/x.txt";
+      if (read_whole(path.c_str()) == m.folder) opened += (opened.empty() ? "" : " ") + std::string(m.folder);
+    }
+    EXPECT_EQ(opened, c.opened);
   }
-  set_archive_priority(3);
-  EXPECT_EQ(archive_priority, 3);
-  EXPECT_EQ(archive_key_setting(), L"" NIGHTMOTH_ARCHIVE_KEY);
 }
 
 TEST(FileOps, PlainFilesModeBypassesArchives) {

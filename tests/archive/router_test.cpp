@@ -116,9 +116,12 @@ TEST(Router, PriorityOtherThanZeroTriesLooseFilesFirst) {
   support::TempDir dir;
   dir.write("data.bcx", archive_with({{"a.txt", "archived a"}, {"b.txt", "archived b"}}));
   dir.write("data/a.txt", "loose a");
-  set_archive_priority(1);
-  EXPECT_EQ(read_text(L"data/a.txt"), "loose a");
-  EXPECT_EQ(read_text(L"data/b.txt"), "archived b");
+  for (int priority : {1, 3, -1}) {
+    SCOPED_TRACE(priority);
+    set_archive_priority(priority);
+    EXPECT_EQ(read_text(L"data/a.txt"), "loose a");
+    EXPECT_EQ(read_text(L"data/b.txt"), "archived b");
+  }
   set_archive_priority(0);
   EXPECT_EQ(read_text(L"data/a.txt"), "archived a");
 }

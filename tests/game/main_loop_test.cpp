@@ -111,20 +111,32 @@ TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
 }
 
 TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
-  actions["update_player_movement"] = [] {
-    script_lines = {L"first", L"second", L"END"};
-    script_line = 0;
-    event_running = 1;
-  };
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "draw_field", "update_thunder"}));
-  EXPECT_EQ(script_line, 1);
+  // Event 1 stands right of the player with an action trigger and a loaded page.
+  constexpr int kKeyZ = 44;
+  player_x = 320;
+  player_y = 256;
+  player_facing = 1;
+  event_enabled[1] = 1;
+  event_pos[1] = EventPosition{352, 256};
+  event_states[1].trigger = kTriggerAction;
+  active_page[1] = 0;
+  trigger_scan.action_cooldown = -1;
+  script_map_lines = {L"SCRIPT1,0", L"wait:0", L"wait:0", L"END_SCRIPT"};
+  run(1);  // a press counts once the key has been seen released
+  headless::KeyAt(headless::Now(), kKeyZ, true);
+  run(1);
+  EXPECT_EQ(event_running, 1);
+  EXPECT_EQ(script_event, 1);
+  EXPECT_EQ(script_line, 1);  // the first command ran in the frame that started the page
   // While it runs the player does not move.
-  EXPECT_EQ(frame_calls(), (Calls{"update_event_movement", "update_camera", "draw_field", "update_thunder"}));
+  headless::KeyAt(headless::Now(), kKeyZ, false);
+  constexpr int kKeyRight = 205;
+  headless::KeyAt(headless::Now(), kKeyRight, true);
+  run(1);
+  EXPECT_EQ(player_x, 320);
   EXPECT_EQ(script_line, 2);
   run(1);
   EXPECT_EQ(event_running, 0);
-  EXPECT_EQ(script_line, 0);
 }
 
 TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
@@ -138,7 +150,7 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
       {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
       {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
       {"suspend load pending", 0, 0, 1, 1,
-       {"update_event_movement", "update_camera", "suspend_load", "draw_field", "update_thunder"}},
+       {"update_camera", "suspend_load", "draw_field", "update_thunder"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -164,8 +176,7 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   title_request = 1;
   suspend_load_request = 1;
   const Calls got = frame_calls();
-  const Calls expected = {"update_player_movement", "update_event_movement", "update_camera",
-                          "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
+  const Calls expected = {"update_camera", "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
                           "draw_field", "update_thunder"};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
@@ -174,7 +185,7 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   credits_request = 1;
   calls.clear();
   run(1);
-  EXPECT_EQ(calls[3], "staff_roll_screen(0)");
+  EXPECT_EQ(calls[1], "staff_roll_screen(0)");
   credits_request = 3;  // not a request
   calls.clear();
   run(1);

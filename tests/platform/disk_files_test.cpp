@@ -91,7 +91,8 @@ TEST(LoaderFileAccess, ReadsPlainDiskFilesUntilATableIsInstalled) {
   EXPECT_EQ(disk.tell(s), 4u);
   EXPECT_EQ(disk.close(s), 0);
 
-  static int opened = 0;
+  static int opened;
+  opened = 0;
   LoaderFileAccess mine = disk;
   mine.open = [](const wchar_t*) -> std::intptr_t { return ++opened; };
   SetLoaderFileAccess(&mine);

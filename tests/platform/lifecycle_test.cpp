@@ -303,6 +303,7 @@ TEST(LifeCycle, ResetStartsAfresh) {
   IsKeyDown(kEnter);
   ASSERT_GT(headless::BlockedMs(), 0);
   headless::AtPresent(0, [] { ADD_FAILURE() << "a frame action outlived the reset"; });
+  hook_runs = 0;
   headless::Reset();
   PumpWindowMessages();
   EXPECT_EQ(hook_runs, 2);

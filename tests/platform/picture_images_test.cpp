@@ -291,6 +291,7 @@ TEST(PictureImages, ReadsOnlyThroughTheInstalledFileAccess) {
   support::TempDir dir;
   const auto px = support::unique_pixels(40, 30);
   g_served = support::png_bytes(support::PngKind::Rgba, 40, 30, px);
+  g_opens = 0;
   const LoaderFileAccess access{memory_open, memory_tell, memory_seek,
                                 memory_read, memory_eof,  memory_close};
   SetLoaderFileAccess(&access);

@@ -5,7 +5,6 @@
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
 #include <dlfcn.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,7 +136,8 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   support::ChildProcess second({NIGHTMOTH_GAME_BINARY}, env, log);
   int status = -1;
   ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
+  ASSERT_TRUE(WIFEXITED(status)) << status << read_file(log);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(log);
   EXPECT_EQ(find_windows(display).size(), 1u);
 
   // Started in an empty folder, it wrote its settings file there.
@@ -246,27 +246,16 @@ TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
 
   // In a child that ends with _exit, as the program does: SDL's video start leaves
-  // allocations of system libraries behind that the leak checker would report.
-  // Its failures print as usual; its exit code says whether there were any.
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    keys_focus_and_close(display, log);
-    std::fflush(nullptr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = -1;
-  auto deadline = std::chrono::steady_clock::now() + 6 * kPatience;
-  while (waitpid(child, &status, WNOHANG) != child) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "the window checks did not end" << read_file(log);
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(log);
+  // allocations of system libraries behind that the leak checker would report, and
+  // this process must not keep a connection to a display that ends with the test.
+  // The child's failures print as usual; its exit code says whether there were any.
+  const int code = support::run_in_child(
+      [&] {
+        keys_focus_and_close(display, log);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      },
+      6 * kPatience);
+  EXPECT_EQ(code, 0) << "the window checks failed or did not end" << read_file(log);
 }
 
 TEST(RealProgram, EndsWithAMessageWhenItsWindowCannotOpen) {

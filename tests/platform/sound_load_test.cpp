@@ -119,6 +119,7 @@ TEST(SoundLoad, ReadsOnlyThroughTheInstalledFileAccess) {
   tone.rate = 22050;
   tone.channels = 2;
   tone.frames = 11025;
+  g_opened = g_closed = 0;
   g_files[L"BGM\\theme.ogg"] = support::EncodeOggTone(tone);
   g_files[L"BGM\\broken.ogg"] = "OggS but nothing else";
   SetLoaderFileAccess(&kMemoryAccess);

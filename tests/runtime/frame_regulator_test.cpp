@@ -8,11 +8,26 @@
 #include "runtime/frame_regulator.h"
 #include "state/runtime_state.h"
 
-TEST(FrameRegulator, StartsAtSixtyFramesASecond) {
-  EXPECT_EQ(frame_regulator.frame_ms, 16);
-  EXPECT_EQ(frame_regulator.measure_ms, 800);
-  fps_init(30.0f);
-  EXPECT_EQ(frame_regulator.frame_ms, 33);
+// A frame with 4 ms of work lasts as long as the rate allows: at program start 16 ms
+// (sixty frames a second, truncated), after fps_init the new rate's frame.
+TEST(FrameRegulator, PacesSixtyFramesASecondUntilTheRateChanges) {
+  struct Case {
+    float fps;                // 0: the rate at program start
+    std::int32_t frame_ms;
+  } cases[] = {{0.0f, 16}, {30.0f, 33}, {60.0f, 16}, {24.0f, 41}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
+    if (c.fps > 0.0f) fps_init(c.fps);
+    const std::int32_t origin = ReadMillisecondClock();
+    frame_regulator.last_tick = origin;
+    std::vector<std::int32_t> starts;
+    for (int i = 0; i < 3; ++i) {
+      starts.push_back(ReadMillisecondClock() - origin);
+      headless::Advance(4);
+      fps_wait();
+    }
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{0, c.frame_ms, 2 * c.frame_ms}));
+  }
 }
 
 TEST(FrameRegulator, WaitsOutTheFrameAndMeasuresTheRate) {

@@ -1,5 +1,11 @@
 // The settings files on disk and the working volumes.
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <cstdint>
 #include <cwchar>
@@ -98,6 +104,119 @@ TEST(Settings, SaveFailsWhenTheFileCannotBeWritten) {
   dir.write("nightmoth.ini/blocker", "");  // a folder where the file should be
   support::ScopedSettings scoped;
   EXPECT_FALSE(settings_save());
+  EXPECT_FALSE(dir.exists("nightmoth.ini.tmp"));
+  EXPECT_TRUE(dir.exists("nightmoth.ini/blocker"));
+}
+
+// The file the key-by-key profile writes give for the record, on a fresh file.
+std::string written_key_by_key(const support::TempDir& dir) {
+  for (const SettingsKey& k : kSettingsKeys) {
+    const std::wstring value = std::to_wstring(settings->*k.field);
+    WritePrivateProfileStringW(k.section, k.key, value.c_str(), L"keys.ini");
+  }
+  const std::string text = dir.read("keys.ini");
+  std::remove((dir.path() + "/keys.ini").c_str());
+  return text;
+}
+
+TEST(Settings, SaveReplacesTheWholeFileWithTheKeysInTableOrder) {
+  support::TempDir dir;
+  dir.write("nightmoth.ini", "; old comment\n[Other]\nx=1\n[Game]\nMenuSleep=9\nStray=4\n");
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
+  record.MenuSleep = 3;
+  record.MessageSpeed = -1;
+  record.ScreenWidth = 1920;
+  record.MusicVolume = -2147483647 - 1;
+  record.CancelButtonX = 12;
+  ASSERT_TRUE(settings_save());
+  const std::string text = dir.read("nightmoth.ini");
+  EXPECT_EQ(text.substr(0, 55), "[Game]\r\nMenuSleep=3\r\nGameSleep=0\r\nInactivePause=1\r\nMess");
+  EXPECT_NE(text.find("\r\n[Sound]\r\nSoundEnabled=1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nMusicVolume=-2147483648\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 18), "CancelButtonX=12\r\n");
+  EXPECT_EQ(text, written_key_by_key(dir));
+  EXPECT_FALSE(dir.exists("nightmoth.ini.tmp"));
+}
+
+// Runs settings_save in a traced child process up to its stop_at-th system-call
+// stop (the entry to a call, before it is made, or its return), then steps_after
+// more instructions, and ends it there with SIGKILL.  True when the save ran to
+// its end first.
+void save_in_child_until(int stop_at, int steps_after, bool* finished) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+    raise(SIGSTOP);
+    _exit(settings_save() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child could not be traced";
+  ptrace(PTRACE_SETOPTIONS, child, nullptr,
+         reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  *finished = false;
+  int pending_signal = 0;  // a signal of the child's own is passed on
+  for (int stops = 0, steps = 0; stops < stop_at || steps < steps_after;) {
+    const bool stepping = stops >= stop_at;
+    ptrace(stepping ? PTRACE_SINGLESTEP : PTRACE_SYSCALL, child, nullptr,
+           reinterpret_cast<void*>(static_cast<long>(pending_signal)));
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      *finished = true;
+      return;
+    }
+    const int signal = WSTOPSIG(status);
+    const bool ours = signal == (SIGTRAP | 0x80) || (stepping && signal == SIGTRAP);
+    pending_signal = ours ? 0 : signal;
+    if (ours) ++(stepping ? steps : stops);
+  }
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << stop_at;
+}
+
+// The save ended at every system-call boundary, and at a few instructions after
+// each: the settings file is always the old whole file or the new whole file.
+TEST(Settings, SaveEndedAtAnyPointLeavesTheOldOrTheNewFile) {
+  support::TempDir dir;
+  support::ScopedSettings scoped;
+  Settings& record = scoped.record();
+  for (const SettingsKey& k : kSettingsKeys) record.*k.field = k.default_value + 1000;
+  ASSERT_TRUE(settings_save());
+  const std::string old_file = dir.read("nightmoth.ini");
+  for (const SettingsKey& k : kSettingsKeys) record.*k.field = k.default_value + 2000;
+  const std::string new_file = written_key_by_key(dir);
+  ASSERT_NE(old_file, new_file);
+
+  int points = 0;
+  int old_seen = 0;
+  int new_seen = 0;
+  bool finished = false;
+  for (int stop_at = 0; !finished; ++stop_at) {
+    for (int steps_after : {0, 3, 300}) {
+      dir.write("nightmoth.ini", old_file);
+      save_in_child_until(stop_at, steps_after, &finished);
+      if (HasFatalFailure()) return;
+      const std::string after = dir.read("nightmoth.ini");
+      if (after == old_file) {
+        ++old_seen;
+      } else {
+        ASSERT_EQ(after, new_file) << "ended at stop " << stop_at << " + " << steps_after;
+        ++new_seen;
+        for (const SettingsKey& k : kSettingsKeys)
+          EXPECT_EQ(read_key(k.section, k.key), k.default_value + 2000) << k.key;
+      }
+      if (finished) break;
+      ++points;
+    }
+  }
+  EXPECT_GE(points, 60);
+  EXPECT_GT(old_seen, 0);
+  EXPECT_GT(new_seen, 1);
 }
 
 TEST(Settings, WorkingVolumes) {

@@ -75,6 +75,28 @@ bool ChildProcess::wait_end(std::chrono::milliseconds patience, int* status) {
   }
 }
 
+int run_in_child(const std::function<int()>& body, std::chrono::milliseconds patience) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int code = body();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string start_virtual_display(std::unique_ptr<ChildProcess>* server, int width, int height,
                                   const std::string& log_path) {
   int fds[2];

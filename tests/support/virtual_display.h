@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ class ChildProcess {
   pid_t pid_ = -1;
   bool reaped_ = false;
 };
+
+// Runs body in a forked copy of this process, which ends with _exit(body's
+// result), so that what body starts (SDL's video, a connection to a display that
+// goes away with the test) stays out of this process.  Returns the copy's exit
+// code, or -1 when it did not end within patience (it is then killed) or did not
+// end by exiting.
+int run_in_child(const std::function<int()>& body, std::chrono::milliseconds patience);
 
 // Starts Xvfb with one screen of the given size on a free display; returns ":N"
 // (and the server in *server), or "" on failure.

@@ -44,9 +44,12 @@ struct ProjectRead {
   bool complete;
 };
 
-void read_block(ProjectRead& in, void* target, std::uint32_t bytes) {
+// Returns the bytes read (0 when none).
+std::uint32_t read_block(ProjectRead& in, void* target, std::uint32_t bytes) {
   const int got = file_read(target, bytes, in.file);
-  if (got < 0 || static_cast<std::uint32_t>(got) != bytes) in.complete = false;
+  const std::uint32_t read = got > 0 ? static_cast<std::uint32_t>(got) : 0;
+  if (read != bytes) in.complete = false;
+  return read;
 }
 
 // Blocks nothing uses are read past.
@@ -54,10 +57,11 @@ void skip_block(ProjectRead& in, std::uint32_t bytes) {
   if (file_seek(in.file, bytes, SEEK_CUR) != 0) in.complete = false;
 }
 
-// A text block is converted within its own length only.
+// A text block is converted within its own length only.  A block the file ends
+// before keeps the list it replaces; one cut short gives the lines it holds.
 void read_text_block(ProjectRead& in, std::uint32_t bytes, LineList& list) {
   std::memset(in.text.data(), 0, bytes);
-  read_block(in, in.text.data(), bytes);
+  if (read_block(in, in.text.data(), bytes) == 0) return;
   list.clear();
   sjis_to_lines(static_cast<int>(bytes), in.text.data(), list);
 }
@@ -78,13 +82,15 @@ std::uint64_t measure(FileHandle file) {
   return size;
 }
 
-}  // namespace
+enum class ProjectResult { Missing, Short, Complete };
 
-bool read_project_file() {
+// Reads every block there is; the tables past the end of a short file keep
+// what they held.
+ProjectResult read_project_blocks() {
   const std::wstring path =
       chapter_name.empty() ? std::wstring(L"project.dat") : chapter_name + L"/project.dat";
   const FileHandle file = file_open(path.c_str(), 0);
-  if (file == 0) return false;
+  if (file == 0) return ProjectResult::Missing;
   const std::uint64_t size = measure(file);
 
   ProjectRead in{file, std::vector<char>(kTextBufferBytes, 0), true};
@@ -116,13 +122,19 @@ bool read_project_file() {
   if (!in.complete || size == ~0ull || size < kProjectFileBytes) {
     debug_log(wformat(L"read_project_file(): File \"%s\" is shorter than %d bytes", path.c_str(),
                       static_cast<int>(kProjectFileBytes)));
-    return false;
+    return ProjectResult::Short;
   }
-  return true;
+  return ProjectResult::Complete;
 }
 
+}  // namespace
+
+bool read_project_file() { return read_project_blocks() == ProjectResult::Complete; }
+
 void load_project() {
-  if (read_project_file()) {
+  // A short file is reported and still gives the chapter its resources and first
+  // script: the tables it did not reach keep what they held.
+  if (read_project_blocks() != ProjectResult::Missing) {
     const int m = shown_map;
     if (map_number_valid(m)) {
       std::memcpy(event_enabled, &project_event_enabled[m * kEventsPerMap], sizeof(event_enabled));

@@ -8,11 +8,13 @@
 
 #include "field/field.h"
 #include "platform/headless.h"
+#include "runtime/chapter_resources.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "support/debug_capture.h"
 #include "support/field_data_builders.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -150,6 +152,88 @@ TEST_F(ProjectFile, ShortFileReportsFailureAndKeepsTablesPastItsEnd) {
   const std::wstring debug = new_debug_text();
   EXPECT_NE(debug.find(L"read_project_file()"), std::wstring::npos) << debug;
   EXPECT_NE(debug.find(L"chapT/project.dat"), std::wstring::npos) << debug;
+}
+
+TEST_F(ProjectFile, ShortFileKeepsTheTextListsItDidNotReach) {
+  ProjectDataBuilder builder;
+  builder.set_lines(B::kMapNames, {L"new map"});
+  builder.set_lines(B::kFlagNames, {L"flag0", L"flag1", L"flag2"});
+  builder.set_lines(B::kItemNames, {L"0:key", L"1:lamp"});
+  builder.set_lines(B::kItemTexts, {L"a key", L"a lamp"});
+  const LineList old_maps = {L"old map"};
+  const LineList old_flags = {L"old flag"};
+  const LineList old_texts = {L"old text"};
+  const LineList new_flags = {L"flag0", L"flag1", L"flag2"};
+  const LineList new_items = {L"0:key", L"1:lamp"};
+  const LineList new_texts = {L"a key", L"a lamp"};
+  struct Case {
+    const char* what;
+    std::size_t cut;
+    LineList maps, flags, items, texts;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", 0, old_maps, old_flags, kDefaultItems, old_texts},
+      {"at the map names", B::block_offset(B::kMapNames), old_maps, old_flags, kDefaultItems,
+       old_texts},
+      {"inside the flag names", B::block_offset(B::kFlagNames) + 8, {L"new map"},
+       {L"flag0", L"fl"}, kDefaultItems, old_texts},
+      {"at the item names", B::block_offset(B::kItemNames), {L"new map"}, new_flags, kDefaultItems,
+       old_texts},
+      {"inside the item texts", B::block_offset(B::kItemTexts) + 3, {L"new map"}, new_flags,
+       new_items, {L"a k"}},
+      {"inside the item table", B::block_offset(B::kItemTable) + 1, {L"new map"}, new_flags,
+       new_items, new_texts},
+  };
+  for (const Case& c : cases) {
+    ProjectDataBuilder cut = builder;
+    write(cut.truncate(c.cut));
+    map_names = old_maps;
+    flag_names = old_flags;
+    item_names = kDefaultItems;
+    item_texts = old_texts;
+    debug_.restart();
+
+    EXPECT_FALSE(read_project_file()) << c.what;
+    EXPECT_EQ(map_names, c.maps) << c.what;
+    EXPECT_EQ(flag_names, c.flags) << c.what;
+    EXPECT_EQ(item_names, c.items) << c.what;
+    EXPECT_EQ(item_texts, c.texts) << c.what;
+    EXPECT_NE(new_debug_text().find(L"is shorter than"), std::wstring::npos) << c.what;
+  }
+}
+
+TEST_F(ProjectFile, LoadAfterShortFileStillLoadsResourcesAndFirstScript) {
+  const std::string black = support::png_bytes(support::PngKind::Rgba, 6, 4,
+                                               std::vector<std::uint32_t>(24, 0xFF000000));
+  const std::string walker = support::png_bytes(support::PngKind::Rgba, 3, 2,
+                                                std::vector<std::uint32_t>(6, 0xFF123456));
+  dir_.write("system_graphic/black.png", black);
+  dir_.write("chapT/chara.lst", "none\r\nwalker.bmp\r\n");
+  dir_.write("chapT/chara/walker.png", walker);
+  dir_.write("chapT/mapchip/hall01.png", black);
+  dir_.write("chapT/SCRIPT_MAP0.dat", "SCRIPT1,0\r\nEND_SCRIPT\r\n");
+  ProjectDataBuilder builder;
+  builder.set_lines(B::kFlagNames, {L"flag0"});
+  builder.set_i32(B::kEventPresent, 9, 1);
+  write(builder.truncate(B::block_offset(B::kFlagNames) + 3));
+  shown_map = 0;
+  event_enabled[9] = 0;
+  mapchip_names = {L"previous.png"};
+  chara_names = {L"none", L"previous"};
+  script_map_lines = {L"previous"};
+  current_map = 3;
+  loaded_map = 3;
+
+  load_project();
+  EXPECT_NE(new_debug_text().find(L"read_project_file()"), std::wstring::npos);
+  EXPECT_EQ(event_enabled[9], 1);
+  EXPECT_EQ(mapchip_names.at(0), L"hall01.png");
+  EXPECT_EQ(chara_names, (LineList{L"none", L"walker.bmp"}));
+  EXPECT_EQ(graph_slots[kFirstCharaSlot].width, 3);
+  EXPECT_EQ(graph_slots[8].width, 6);
+  EXPECT_EQ(script_map_lines, (LineList{L"SCRIPT1,0", L"END_SCRIPT"}));
+  EXPECT_EQ(current_map, 0);
+  EXPECT_EQ(loaded_map, -2);
 }
 
 TEST_F(ProjectFile, LoadWithoutChapterReadsWorkingFolderFile) {

@@ -1,6 +1,7 @@
 // The flag, item and HP commands, run from script files through whole frames.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -221,13 +222,25 @@ TEST_F(FlagCommands, NameTagsAreRecordedAndQueuedOnceAndWrittenEveryTime) {
     for (auto& t : name_tags) t = 0;
     nametag_notice_queue.clear();
     for (const auto& [n, v] : c.tags_before) name_tags[n] = v;
-    run_lines(c.lines);
+    std::vector<std::wstring> page = c.lines;
+    page.push_back(kFiller);
+    start_page(page);
+    // Each write of the progress file holds the tags as they are after the line.
+    int writes = 0;
+    while (event_running == 1 && frame < kMaxFrames) {
+      frames(1);
+      const std::string file = take_file("save_data/game_data.dat");
+      if (file.empty()) continue;
+      ++writes;
+      for (int n = 0; n < kNameTagCount; ++n)
+        EXPECT_EQ(file_word(file, offsetof(GameData, name_tags), n), name_tags[n]) << "tag " << n;
+    }
+    EXPECT_EQ(writes, c.writes);
     std::map<int, int> tags;
     for (int n = 0; n < kNameTagCount; ++n)
       if (name_tags[n] != 0) tags[n] = name_tags[n];
     EXPECT_EQ(tags, c.tags_after);
     EXPECT_EQ(std::vector<int>(nametag_notice_queue.begin(), nametag_notice_queue.end()), c.queued);
-    EXPECT_EQ(count_calls("save_game"), c.writes);
   }
 }
 

@@ -2,6 +2,7 @@
 // through whole frames of the main loop.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "field/script/main_loop_script_fixture.h"
 #include "platform/headless.h"
+#include "runtime/text.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -80,9 +82,12 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     EXPECT_EQ(ending_number, c.ending_after);
     EXPECT_EQ(calls_among({"staff_roll_screen(0)", "staff_roll_screen(1)", "game_over_screen", "title_screen"}),
               (Screens{{c.screen, 1}}));
-    EXPECT_EQ(count_calls("save_game"), c.writes);
+    const std::string progress = take_file("save_data/game_data.dat");
+    EXPECT_EQ(progress.empty() ? 0 : 1, c.writes);
+    for (int i : c.endings_after) EXPECT_EQ(file_word(progress, offsetof(GameData, endings), i), 1) << i;
     // The page counts as read at once, and the message window is put away.
-    EXPECT_EQ(count_calls("save_chk_page"), 1);
+    const std::string marks = take_file(std::string("save_data/") + to_sjis_temp(chapter_name.c_str()) + "_chk_page.dat");
+    EXPECT_EQ(file_word(marks, 0, kTestPageMark), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
     EXPECT_EQ(message_window_y, 480);

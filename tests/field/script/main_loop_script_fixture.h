@@ -4,6 +4,10 @@
 // recorded with the frame they came in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +28,7 @@ class MainLoopScriptTest : public ScriptTest {
     // The field is shown: its map is initialised and loaded.
     map_init_state = 2;
     current_map = loaded_map = shown_map = 0;
+    ensure_save_folder();
     stand_in_hook = [this](const std::string& call) {
       calls.push_back(call);
       call_frames.push_back(frame);
@@ -67,6 +72,22 @@ class MainLoopScriptTest : public ScriptTest {
       for (const std::string& name : names)
         if (calls[i] == name) out.emplace_back(calls[i], call_frames[i]);
     return out;
+  }
+
+  // The bytes of a file the game wrote, which is then removed so that the next
+  // write shows; empty when it was not written.
+  std::string take_file(const std::string& path) {
+    if (!dir.exists(path)) return {};
+    std::string bytes = dir.read(path);
+    std::filesystem::remove(dir.path() + "/" + path);
+    return bytes;
+  }
+  // Word `index` of the 32-bit table at byte `offset` of a file's bytes.
+  static std::int32_t file_word(const std::string& bytes, std::size_t offset, int index) {
+    std::int32_t word = 0;
+    const std::size_t at = offset + static_cast<std::size_t>(index) * sizeof word;
+    if (at + sizeof word <= bytes.size()) std::memcpy(&word, bytes.data() + at, sizeof word);
+    return word;
   }
 
   int frame = 0;
