@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr const wchar_t* kChapterFolders[] = {L"chap1", L"chap2", L"chap3", L"chap4", L"chap5"};
-constexpr const wchar_t* kExtraFolders[] = {L"extra001", L"extra002", L"extra003", L"extrapreview"};
+constexpr int kExtraChoice = 5;  // chapter_choice of the extra menu
 constexpr int kStartX = 320, kStartY = 256;
 constexpr int kStartHp = 30;
 constexpr int kStartAnimSpeed = 8;
@@ -23,11 +22,8 @@ constexpr int kFacingDown = 2;
 constexpr int kSceneLoad = 2;
 
 void choose_chapter_folder() {
-  if (chapter_choice >= 0 && chapter_choice < 5) {
-    chapter_name = kChapterFolders[chapter_choice];
-  } else if (chapter_choice == 5 && extra_choice >= 0 && extra_choice < 4) {
-    chapter_name = kExtraFolders[extra_choice];
-  }
+  const wchar_t* folder = chapter_choice == kExtraChoice ? extra_folder(extra_choice) : chapter_folder(chapter_choice);
+  if (folder != nullptr) chapter_name = folder;
 }
 
 void reset_player_and_map() {

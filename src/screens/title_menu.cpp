@@ -91,6 +91,8 @@ void back_to_main_menu() {
 
 }  // namespace
 
+const wchar_t* chapter_folder(int row) { return row >= 0 && row < kRowChapterCount ? kChapterFolders[row] : nullptr; }
+const wchar_t* extra_folder(int row) { return row >= 0 && row < kExtraRows ? kExtraFolders[row] : nullptr; }
 const wchar_t* extra_chapter_title(int n) { return kExtraTitles[n]; }
 const wchar_t* unlock_notice_line(int n) { return kNoticeLines[n]; }
 

@@ -68,5 +68,10 @@ void title_extra_menu();
 const wchar_t* extra_chapter_title(int n);
 const wchar_t* unlock_notice_line(int n);
 
+// The folder of chapter row 0-4 of the main menu and of extra row 0-3, or null
+// for a row without one.
+const wchar_t* chapter_folder(int row);
+const wchar_t* extra_folder(int row);
+
 // ---- chapter start (title_handover.cpp)
 void title_hand_over();

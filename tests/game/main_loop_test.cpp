@@ -15,7 +15,6 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
-#include "support/game_state.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
@@ -37,20 +36,12 @@ class MainLoop : public ::testing::Test {
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
     stand_in_hook = [this](const std::string& call) {
-      // The progress files are read and written on the title screen's way; they are
-      // not what these tests follow.
-      if (call == "load_game" || call == "save_game" || call == "load_chk_page" || call == "save_chk_page")
-        return;
       calls.push_back(call);
       auto action = actions.find(call);
       if (action != actions.end()) action->second();
     };
   }
-  void TearDown() override {
-    stand_in_hook = nullptr;
-    headless::Reset();
-    support::reset_game_state();
-  }
+  void TearDown() override { stand_in_hook = nullptr; }
 
   // Plays the title screen, when the next frame runs it, through the given moves;
   // "title_screen" is noted (and its action run) at the title's first picture.

@@ -14,7 +14,6 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
-#include "support/game_state.h"
 #include "support/temp_dir.h"
 #include "support/title_driver.h"
 
@@ -56,21 +55,9 @@ ProgramRun run_program(int* title_frame = nullptr) {
   return run;
 }
 
-// Each test starts the program afresh: a new back end and the state of a program
-// that has not run yet, and puts both back afterwards.
-class StartUp : public ::testing::Test {
- protected:
-  void SetUp() override { fresh(); }
-  void TearDown() override { fresh(); }
-  static void fresh() {
-    headless::Reset();
-    support::reset_game_state();
-  }
-};
-
 }  // namespace
 
-TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
+TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   support::TempDir dir;
   support::DebugCapture debug;
   headless::CloseRequestAt(200);
@@ -125,7 +112,7 @@ TEST_F(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(sprite_full_turn, 65535);
 }
 
-TEST_F(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
+TEST(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   support::TempDir dir;
   dir.write("nightmoth.ini",
             "[Game]\nInactivePause=0\n[Display]\nWindowMode=0\nWindowResize=1\nVerticalSync=1\n"
@@ -148,7 +135,7 @@ TEST_F(StartUp, SettingsFromTheFilesShapeThePlatformSetUp) {
   EXPECT_NE(dir.read("nightmoth.ini").find("VerticalSync=1"), std::string::npos);
 }
 
-TEST_F(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
+TEST(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   {
     support::TempDir dir;
     dir.write("save_data/game_data.dat", "keep");
@@ -166,7 +153,7 @@ TEST_F(StartUp, SaveFolderIsLeftAloneWhenItOrItsArchiveExists) {
   }
 }
 
-TEST_F(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
+TEST(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   support::TempDir dir;
   dir.write("save_data", "a file, not a folder");
   headless::CloseRequestAt(50);
@@ -176,7 +163,7 @@ TEST_F(StartUp, AFileWhereTheSaveFolderBelongsDoesNotStopTheGame) {
   EXPECT_EQ(dir.read("save_data"), "a file, not a folder");
 }
 
-TEST_F(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
+TEST(StartUp, ASecondCopyEndsAtItsFirstFrameWithCodeZero) {
   support::TempDir dir;
   headless::SetOtherInstanceRunning(true);
   int title_frame = -1;

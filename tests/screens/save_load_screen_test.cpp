@@ -633,7 +633,7 @@ TEST_F(SaveLoadScreen, AKilledSaveLeavesEachFileOldOrNew) {
             write_slot_files(0);
           }
         },
-        static_cast<unsigned>(round * 397 % 20000)));
+        static_cast<unsigned>(round * 397 % 20000 + (round % 8 == 7 ? 150000 : 0))));
 
     for (int f = 0; f < 3; ++f) {
       const std::string on_disk = file(paths[f]);

@@ -347,7 +347,7 @@ TEST_F(Suspend, AKilledSuspendLeavesEachFileOldOrNew) {
             suspend_save();
           }
         },
-        static_cast<unsigned>(round * 397 % 10000)));
+        static_cast<unsigned>(round * 397 % 10000 + (round % 8 == 7 ? 150000 : 0))));
 
     const std::string main = file(kSuspendFile);
     const std::string zap = file(kZappingFile);

@@ -28,7 +28,8 @@ struct Pilot {
   std::vector<TitleMove> moves;
   std::size_t next = 0;
   bool hold_intro = true;
-  int key_down = 0;  // the key to release after this present, 0 none
+  bool holding = false;   // accept held through an intro
+  int key_down = 0;       // the key to release after this present, 0 none
 
   bool step() {
     if (key_down != 0) {
@@ -37,14 +38,15 @@ struct Pilot {
       return true;
     }
     const std::int32_t s = title_run.state;
-    if (hold_intro && intro_state(s) && next == 0) {
+    if (hold_intro && intro_state(s)) {
       headless::KeyAt(headless::Now(), kKeyAccept, true);
+      holding = true;
       return true;
     }
-    if (hold_intro && next == 0 && !intro_state(s)) {
-      // Let go of the held accept before the first move.
-      hold_intro = false;
+    if (holding) {
+      // Let go of the held accept before the next move.
       headless::KeyAt(headless::Now(), kKeyAccept, false);
+      holding = false;
       return true;
     }
     if (next == moves.size()) return false;

@@ -26,12 +26,13 @@ struct TitleMove {
   int key;
 };
 
-// Holds accept through the intro (states 0 to 12) when hold_intro is set, then
-// makes the moves in order, one tap at a time with a released frame between taps.
+// Holds accept through every intro (states 0 to 12) when hold_intro is set, and
+// makes the moves in order, one tap at a time with a released frame between taps;
+// ends once the last move is made.
 // A title that never reaches a move's state would loop for ever: a close request
-// two virtual minutes on ends it (the test then fails on ProcessExit).
+// 40 virtual seconds on ends it (the test then fails on ProcessExit).
 void drive_title(std::vector<TitleMove> moves, bool hold_intro = true);
-inline constexpr std::int32_t kTitleDriveLimitMs = 120000;
+inline constexpr std::int32_t kTitleDriveLimitMs = 40000;
 
 // The moves that start chapter row `row` of the main menu with "New Game" (the
 // main menu's cursor on row 0, no suspend file).
