@@ -31,10 +31,6 @@ class GameMenu : public SaveFixture {
     for (int k = 0; k < 64; ++k) item_names.push_back(std::to_wstring(k) + L":");
     item_texts.assign(64, L"");
   }
-  void TearDown() override {
-    stand_in_hook = nullptr;
-    SaveFixture::TearDown();
-  }
   void frame(const std::set<int>& held = {}) {
     keys(held);
     game_menu();

@@ -1,4 +1,4 @@
-// What the save, suspend and menu tests share: a fresh game state in a temporary
+// What the save, suspend and menu tests share: the start state in a temporary
 // folder with "save_data", a chapter with its map, character and face lists,
 // real sounds in the system slots the screens play, and keys pressed through the
 // headless back end.
@@ -16,7 +16,6 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
-#include "support/game_state.h"
 #include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/sprite_picture.h"
@@ -31,8 +30,9 @@ class SaveFixture : public ::testing::Test {
   static constexpr int kFrameMs = 16;
   static constexpr int kFaceCount = 60;   // face_names: "none", then f1.png ... f59.png
 
+  // Every test starts from the program's start state (the test runner's listener
+  // puts it back before each test).
   void SetUp() override {
-    support::reset_game_state();
     support::enlarge_sprite_tables();
     dir_.write("save_data/.keep", "");
     chapter_name = L"chap1";
@@ -50,11 +50,6 @@ class SaveFixture : public ::testing::Test {
     }
     sound_mark_ = headless::SoundLog().size();
   }
-  void TearDown() override {
-    support::reset_game_state();
-    headless::Reset();
-  }
-
   // A face picture "face/f<k>.png" on disk (48 x 48).
   void write_face(int k) const {
     dir_.write("face/f" + std::to_string(k) + ".png",

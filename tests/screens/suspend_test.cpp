@@ -77,7 +77,9 @@ class Suspend : public SaveFixture {
   void fresh_chapter() {
     const LineList maps = map_names, charas = chara_names, faces = face_names;
     std::vector<SoundSlot> sounds = sound_slots;
-    support::reset_game_state();
+    reset_runtime_state();
+    reset_field_state();
+    reset_screens_state();
     support::enlarge_sprite_tables();
     sound_slots = sounds;
     chapter_name = L"chap1";
