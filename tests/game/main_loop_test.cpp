@@ -94,8 +94,7 @@ TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   // The second frame initialises the map, serves the title request, then loads the
   // map of the chapter the title started.
   play_title(support::new_game_moves());
-  EXPECT_EQ(frame_calls(), (Calls{"update_player_movement", "update_event_movement", "update_camera",
-                                  "title_screen", "draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(), (Calls{"update_camera", "title_screen", "draw_field", "update_thunder"}));
   EXPECT_EQ(title_request, 0);
   EXPECT_EQ(map_init_state, -1);  // the chapter's events start at the next frame
   EXPECT_EQ(loaded_map, current_map);
