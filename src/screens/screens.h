@@ -9,6 +9,7 @@ void game_over_screen();
 void suspend_load();
 void save_load_screen(int mode);
 void game_menu();
+void victims_screen();
 
 // ---- configuration menu (state 76 of the title screen)
 // At every (re)start of the title screen: the display mode and the screen mode the

@@ -220,6 +220,7 @@ std::int32_t choice_window_y = 0;
 std::int32_t skip_icon_ready = 0, skip_icon_x = 0, skip_icon_target = 0, skip_icon_hold = 0;
 
 // ---- sound and music commands
+std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 std::int32_t gfx_list_pos = 0;
@@ -231,6 +232,8 @@ std::int32_t blood_spatter = 0;
 std::int32_t map_shade_target = 0, map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
+PictureSlots picture_slots;
+std::deque<FadeSubtitle> fadesub_queue;
 std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_shown = 0;
 PictureSlots picture_slots;
 std::unique_ptr<Subtitle> subtitles[kSubtitleSlots];
@@ -239,10 +242,16 @@ std::int32_t portrait_left_mirrored = 0, portrait_right_mirrored = 0, portrait_c
 
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
-std::int32_t zap_target_map = 0;
+std::int32_t party_graphics[kPartyEntries];
+std::wstring party_names[kPartyPortraits];
+std::int32_t zapping_active = 0;
+std::int32_t zap_target_map = -1;
 std::int32_t zap_stored_pos[2];
 std::int32_t zap_stored_graphic = 0;
 std::int32_t zap_stored_facing = 0;
+std::int32_t zap_stored_party[kPartyPortraits];
+std::wstring zap_stored_names[kPartyPortraits];
+std::int32_t zap_stored_chapter = 0;
 
 // ---- chapter-4 opening animation
 
@@ -451,12 +460,15 @@ void reset_field_state() {
   choice_bar_y = choice_window_y = 0;
   skip_icon_ready = skip_icon_x = skip_icon_target = skip_icon_hold = 0;
   // sound and music commands
+  zero_fill(se_loop_flags);
   // map, movement and character commands
   gfx_list_pos = 0;
   // screen effect commands
   fade_colour = haze_timer = blood_spatter = 0;
   map_shade_target = map_shade_step = 0;
   // picture, portrait and caption commands
+  zero_fill(picture_slots);
+  fadesub_queue.clear();
   portrait_left_shown = 0;
   portrait_right_shown = 0;
   portrait_centre_shown = 0;
@@ -466,8 +478,15 @@ void reset_field_state() {
   portrait_left_mirrored = portrait_right_mirrored = portrait_centre_mirrored = 0;
   // party and side-episode commands
   zero_fill(party);
-  zap_target_map = 0;
+  zero_fill(party_graphics);
+  for (std::wstring& name : party_names) name.clear();
+  zapping_active = 0;
+  zap_target_map = -1;
   zero_fill(zap_stored_pos);
-  zap_stored_graphic = zap_stored_facing = 0;
+  zap_stored_graphic = 0;
+  zap_stored_facing = 0;
+  zero_fill(zap_stored_party);
+  for (std::wstring& name : zap_stored_names) name.clear();
+  zap_stored_chapter = 0;
   // chapter-4 opening animation
 }

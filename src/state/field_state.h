@@ -410,6 +410,10 @@ extern std::int32_t choice_window_y;
 extern std::int32_t skip_icon_ready, skip_icon_x, skip_icon_target, skip_icon_hold;
 
 // ---- sound and music commands
+inline constexpr int kSeLoopFlagCount = 256;
+// 1 where the sound effect of that se_names entry was started looped by a
+// script, so that a resumed game can start it again.
+extern std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
@@ -421,6 +425,30 @@ extern std::int32_t blood_spatter;                 // 1: a spatter was ordered
 extern std::int32_t map_shade_target, map_shade_step;  // hundredths of the shade's alpha
 
 // ---- picture, portrait and caption commands
+inline constexpr int kPictureSlotCount = 3;
+// The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
+struct PictureSlots {
+  std::int32_t in_use[kPictureSlotCount];
+  std::int32_t state[kPictureSlotCount];         // 0 fading in, 1 holding, 2 fading out
+  std::int32_t timer[kPictureSlotCount];
+  std::int32_t alpha[kPictureSlotCount];         // 0-255000
+  std::int32_t fade_in_step[kPictureSlotCount];
+  std::int32_t hold_frames[kPictureSlotCount];
+  std::int32_t fade_out_step[kPictureSlotCount];
+  EventPosition pos[kPictureSlotCount];
+  std::int32_t zoom[kPictureSlotCount];          // 256 = 1.0
+};
+extern PictureSlots picture_slots;
+// A caption that fades in, holds and fades out.
+struct FadeSubtitle {
+  std::wstring text;
+  std::int32_t x = 0, y = 0;
+  std::int32_t fade_in_step = 0, fade_out_step = 0;
+  std::int32_t hold_frames = 0;
+  std::int32_t transparency = 255;               // 255 invisible .. 0 opaque
+  std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
+};
+extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
 extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
 inline constexpr int kPictureSlotCount = 3;
 // The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
@@ -460,10 +488,20 @@ extern std::int32_t portrait_left_mirrored, portrait_right_mirrored, portrait_ce
 // ---- party and side-episode commands
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
-extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
+extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
+inline constexpr int kPartyPortraits = 3;
+extern std::wstring party_names[kPartyPortraits];  // the names shown with those portraits
+// A side episode: from "startzap" to "endzap" the player switches between two
+// parties on different maps.  The zap_stored_* globals hold the party not under
+// control.
+extern std::int32_t zapping_active;
+extern std::int32_t zap_target_map;                // its map; -1 none
 extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
-extern std::int32_t zap_stored_graphic;
-extern std::int32_t zap_stored_facing;
+extern std::int32_t zap_stored_graphic;            // its leader's chara_names entry
+extern std::int32_t zap_stored_facing;             // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t zap_stored_party[kPartyPortraits];     // its portraits' face_names entries
+extern std::wstring zap_stored_names[kPartyPortraits];
+extern std::int32_t zap_stored_chapter;            // its character set (swapped with party_set)
 
 // ---- chapter-4 opening animation
 

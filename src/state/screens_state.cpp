@@ -33,6 +33,18 @@ LineList victim_field3;
 // ---- achievements and statistics
 
 // ---- title screen
+TitleRun title_run;
+std::int32_t title_offset = 0;
+std::int32_t title_hover = 0;
+std::int32_t marker_row = 0;
+std::int32_t chapter_choice = 0;
+std::int32_t extra_choice = 0;
+std::int32_t extra_marker_row = 0;
+bool continue_tested = false;
+std::int32_t continue_tested_chapter = 0;
+bool continue_barred = false;
+std::int32_t blink_step = 0;
+std::int32_t title_pulse = 0;
 
 // ---- configuration menu
 std::int32_t display_mode_index_running = 0;
@@ -80,6 +92,18 @@ void reset_screens_state() {
   victim_field3.clear();
   // achievements and statistics
   // title screen
+  title_run = TitleRun{};
+  title_offset = 0;
+  title_hover = 0;
+  marker_row = 0;
+  chapter_choice = 0;
+  extra_choice = 0;
+  extra_marker_row = 0;
+  continue_tested = false;
+  continue_tested_chapter = 0;
+  continue_barred = false;
+  blink_step = 0;
+  title_pulse = 0;
   // configuration menu
   display_mode_index_running = 0;
   window_mode_choice = false;

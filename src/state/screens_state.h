@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/line_list.h"
 
@@ -78,6 +79,59 @@ inline constexpr const char* achievement_names[kAchievementCount] = {
     "COMPLETIONIST",     "ALLACHIEVEMENTS"};
 
 // ---- title screen
+// The title screen's states.
+enum TitleState : std::int32_t {
+  kTitleBlackPause = 0,       // black pause before the logo
+  kTitleLogoIn = 1,
+  kTitleLogoShown = 2,
+  kTitleLogoOut = 3,
+  kTitleFadeIn = 10,          // title fades in over the waving background
+  kTitlePrompt = 11,          // waits for the accept key
+  kTitleSlideUp = 12,
+  kTitleMainMenu = 13,
+  kTitleNewOrContinue = 14,
+  kTitleSuspendQuestion = 15,
+  kTitleExtraMenu = 16,
+  kTitleLeaveNewGame = 20,    // fades to black, then the chapter starts
+  kTitleLeaveContinue = 21,   // ... then the load screen
+  kTitleLeaveSuspend = 23,    // ... then the suspend file is loaded
+  kTitleNoticeIn = 60,        // unlock notice: plate fades in, waits, fades out
+  kTitleNoticeWait = 61,
+  kTitleNoticeOut = 62,
+  kTitleConfiguration = 76,
+};
+inline constexpr int kTitleTintCount = 8;
+inline constexpr int kTitleNoticeLines = 3;
+// The working values of one run of the title screen (set at its entry and at each
+// restart after the victims screen).
+struct TitleRun {
+  std::int32_t state = kTitleBlackPause;
+  std::int32_t title_counter = 0;        // steps of the logo states and of a notice
+  std::int32_t intro_timer = 0;          // opacity of the title rows while it fades in
+  std::int32_t cover_alpha = 0;          // black drawn over the whole picture, last
+  std::int32_t wave_counter = 0;         // phase of the background and title waves
+  std::int32_t blink_counter = 0;        // frames since the highlight overlay changed
+  std::int32_t pulse_counter = 0;        // phase of the prompt's pulse (0-128)
+  std::int32_t title_music_timer = 0;    // frames towards the second title song
+  bool title_music_switched = false;
+  std::int32_t tint_alpha[kTitleTintCount] = {255, 0, 0, 0, 0, 0, 0, 0};
+  std::wstring notice_lines[kTitleNoticeLines];
+  bool notice_accept = false;            // accept seen while a notice waits
+  bool title_leave = false;              // a chapter start was decided
+};
+extern TitleRun title_run;
+// Kept for the program's whole run.
+extern std::int32_t title_offset;             // y of the title picture: 80, sliding to 39
+extern std::int32_t title_hover;              // main-menu row under the cursor (0-8)
+extern std::int32_t marker_row;               // row whose ending markers show; -1 rebuilds
+extern std::int32_t chapter_choice;           // main-menu row last chosen (0-4 chapters, 5 extra)
+extern std::int32_t extra_choice;             // extra-menu row last chosen (0-3)
+extern std::int32_t extra_marker_row;         // extra-menu row whose marker shows; -1 rebuilds
+extern bool continue_tested;                  // "Continue" worked out for continue_tested_chapter
+extern std::int32_t continue_tested_chapter;
+extern bool continue_barred;                  // what that test found: no general save file
+extern std::int32_t blink_step;               // 0-2: the highlight overlay's alpha is 50 times this
+extern std::int32_t title_pulse;              // opacity of the prompt (0-255)
 
 // ---- configuration menu
 inline constexpr int kConfigRowCount = 13;
