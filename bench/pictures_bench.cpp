@@ -4,31 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/image_files.h"
 
 namespace {
 
-// Opaque, keyed (transparent or opaque, as colour-keyed chips load) or soft
-// (a quarter transparent, a quarter opaque, half partly transparent).
-enum class Alpha { Opaque, Keyed, Soft };
-
-std::vector<std::uint32_t> noise(int w, int h, std::uint32_t seed, Alpha kind) {
-  std::mt19937 rng(seed);
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  for (auto& p : px) {
-    const std::uint32_t rgb = rng() & 0x00FFFFFFu;
-    std::uint32_t a = 0xFF;
-    const std::uint32_t r = rng() % 4;
-    if (kind == Alpha::Keyed) a = r < 2 ? 0 : 0xFF;
-    if (kind == Alpha::Soft) a = r == 0 ? 0 : r == 1 ? 0xFF : rng() % 256;
-    p = (a << 24) | rgb;
-  }
-  return px;
-}
+using Alpha = support::NoiseAlpha;
 
 struct Scene {
   GraphHandle picture, ground, chips, characters, overlay, photo, font;
@@ -37,12 +21,12 @@ struct Scene {
 Scene make_scene() {
   Scene s;
   s.picture = CreateDrawableGraph(640, 480, 1);
-  s.ground = headless::MakeGraph(256, 256, noise(256, 256, 6, Alpha::Opaque));
-  s.chips = headless::MakeGraph(256, 256, noise(256, 256, 1, Alpha::Keyed));
-  s.characters = headless::MakeGraph(384, 256, noise(384, 256, 2, Alpha::Soft));
-  s.overlay = headless::MakeGraph(640, 480, noise(640, 480, 3, Alpha::Soft));
-  s.photo = headless::MakeGraph(640, 480, noise(640, 480, 4, Alpha::Opaque));
-  s.font = headless::MakeGraph(320, 480, noise(320, 480, 5, Alpha::Keyed));
+  s.ground = headless::MakeGraph(256, 256, support::noise_pixels(256, 256, 6, Alpha::Opaque));
+  s.chips = headless::MakeGraph(256, 256, support::noise_pixels(256, 256, 1, Alpha::Keyed));
+  s.characters = headless::MakeGraph(384, 256, support::noise_pixels(384, 256, 2, Alpha::Soft));
+  s.overlay = headless::MakeGraph(640, 480, support::noise_pixels(640, 480, 3, Alpha::Soft));
+  s.photo = headless::MakeGraph(640, 480, support::noise_pixels(640, 480, 4, Alpha::Opaque));
+  s.font = headless::MakeGraph(320, 480, support::noise_pixels(320, 480, 5, Alpha::Keyed));
   return s;
 }
 

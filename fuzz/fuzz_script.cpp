@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kFrames = 300;
+constexpr int kRepeatFrames = 30;
 constexpr std::size_t kMaxLines = 64;
 
 const wchar_t* const kTokens[] = {
@@ -55,7 +56,8 @@ void start_back_end() {
   static bool folder_made = false;
   if (!folder_made) {
     folder_made = true;
-    char folder[] = "/tmp/nightmoth-fuzz-script-XXXXXX";
+    // In memory when it can be: the progress files are flushed at every page end.
+    char folder[] = "/dev/shm/nightmoth-fuzz-script-XXXXXX";
     if (mkdtemp(folder) != nullptr && chdir(folder) == 0) {
       // Runs stay inside this folder.
     }
@@ -87,13 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = i + 1;
     }
   }
-  // Event 1 starts by itself, so its page runs again after every end; event 2
-  // runs once, started by the action key.
+  // Event 1 starts by itself, and when the first byte says so its page runs
+  // again after every end during the first frames; when it says so, event 2
+  // starts half-way as if by the action key.  (Every page end writes the
+  // read-page file, the slow part of a run, so few pages end in a run.)
+  const bool repeats = size > 0 && (data[0] & 0x40) != 0;
   event_pages[0][1][0].state[0] = kTriggerAutoRun;
   event_enabled[1] = 1;
   support::use_script_file({{1, 0, lines}, {2, 0, {L"showtext:a,b", L"END"}}});
   refresh_event_pages(0);
   start_auto_run_page();
+  if (!repeats) event_pages[0][1][0].state[0] = kTriggerAction;
+  refresh_event_pages(0);
 
   for (int frame = 0; frame < kFrames; ++frame) {
     const std::uint8_t key = size > 0 ? data[(frame * 7) % size] : 0;
@@ -103,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keys.cancel = (key & 0x18) == 0x18;
     keys.direction = (key >> 5) & 0x0F;
     if (frame % 37 == 36) choice_window_x = (key & 1) ? 100 : 640;
-    if (event_running == 0 && frame % 50 == 49) support::start_page(2, 0);
+    if (frame == kRepeatFrames) event_pages[0][1][0].state[0] = kTriggerAction;
+    if (event_running == 0 && frame == kFrames / 2 && size > 0 && (data[0] & 0x20)) support::start_page(2, 0);
     // A page raised by a flag: running, without a script.
     if (event_running == 0 && frame % 61 == 60 && (key & 0x80)) event_running = 1;
     support::script_frame(keys);

@@ -105,6 +105,13 @@ void text_draw(int transparency) {
   }
 }
 
+void text_draw_at(const std::wstring& text, int x, int y, int transparency) {
+  text_set(text);
+  pen_x = x;
+  pen_y = y;
+  text_draw(transparency);
+}
+
 bool load_kanji_font() {
   // Without a chapter there is no kanji sheet to read.
   if (chapter_name.empty()) return false;

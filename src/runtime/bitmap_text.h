@@ -26,4 +26,6 @@ GlyphPlace glyph_place(unsigned char lead, unsigned char trail);
 void text_set(const std::wstring& text);
 // Draws text_buffer as one line at the pen; transparency 0 opaque .. 255 invisible.
 void text_draw(int transparency);
+// The text copied into text_buffer and drawn with the pen at (x, y).
+void text_draw_at(const std::wstring& text, int x, int y, int transparency);
 bool load_kanji_font();

@@ -42,20 +42,6 @@ constexpr int kSelectorBarLeft = 510;
 constexpr int kSelectorBarMiddle = 511;
 constexpr int kSelectorBarRight = 512;
 
-// A fresh sprite on the frame, put at (x, y); false when it couldn't be made.
-bool place(int sprite, int frame, int x, int y) {
-  const bool made = sprite_create(sprite, frame) == 0;
-  sprite_set_pos(sprite, x, y);
-  return made;
-}
-
-void draw_row(const std::wstring& text, int x, int y, int transparency) {
-  text_set(text);
-  pen_x = x;
-  pen_y = y;
-  text_draw(transparency);
-}
-
 // Moves a cursor one row up or down when the direction bits changed to exactly
 // up or down, kept on the rows; true when it moved.
 bool step_cursor(int& value, int rows, std::int32_t& previous_direction) {
@@ -92,10 +78,10 @@ void choice_window_update(int x, int y, int style, int first, int mode) {
   const bool wide = style == kChoiceStyleWide;
   const int top_frame = wide ? 43 : 40;
   const int bar_width = wide ? 444 : 91;
-  place(first, top_frame, x, y);
-  place(first + 1, top_frame + 1, x, y + kPieceTop);
+  sprite_place(first, top_frame, x, y);
+  sprite_place(first + 1, top_frame + 1, x, y + kPieceTop);
   sprite_set_scale(first + 1, 256, 256 * (n == 0 ? 1 : n));
-  place(first + 2, top_frame + 2, x, y + kPieceTop + kRowHeight * n);
+  sprite_place(first + 2, top_frame + 2, x, y + kPieceTop + kRowHeight * n);
 
   if (mode == kChoiceInteractive) {
     const int target = y + 14 + kRowHeight * c;
@@ -107,10 +93,10 @@ void choice_window_update(int x, int y, int style, int first, int mode) {
       if (st.bar_y < target) ++st.bar_y;
       if (st.bar_y > target) --st.bar_y;
     }
-    place(first + 3, kBarLeftFrame, x + 10, st.bar_y + 8);
-    place(first + 4, kBarMiddleFrame, x + 18, st.bar_y + 8);
+    sprite_place(first + 3, kBarLeftFrame, x + 10, st.bar_y + 8);
+    sprite_place(first + 4, kBarMiddleFrame, x + 18, st.bar_y + 8);
     sprite_set_scale(first + 4, 256 * bar_width / kBarPieceWidth, 256);
-    place(first + 5, kBarRightFrame, x + 18 + bar_width, st.bar_y + 8);
+    sprite_place(first + 5, kBarRightFrame, x + 18 + bar_width, st.bar_y + 8);
   } else {
     sprite_delete(first + 3);
   }
@@ -118,7 +104,7 @@ void choice_window_update(int x, int y, int style, int first, int mode) {
   for (int i = 0; i < n; ++i) {
     int transparency = (mode == kChoiceInformation || i == c) ? kRowOpaque : kRowDim;
     if (suspend_barred == 1 && menu_entries[i] == kSuspendRow) transparency = kRowBarred;
-    draw_row(menu_entries[i], x + 25, y + 20 + kRowHeight * i, transparency);
+    text_draw_at(menu_entries[i], x + 25, y + 20 + kRowHeight * i, transparency);
   }
 
   if (mode != kChoiceInteractive) return;
@@ -140,11 +126,11 @@ void choice_window_update(int x, int y, int style, int first, int mode) {
 
 void item_window_draw() {
   const int n = static_cast<int>(menu_entries.size());
-  place(kItemFirstSprite, 43, kItemWindowX, kItemWindowY);
-  place(kItemFirstSprite + 1, 44, kItemWindowX, kItemWindowY + kPieceTop);
+  sprite_place(kItemFirstSprite, 43, kItemWindowX, kItemWindowY);
+  sprite_place(kItemFirstSprite + 1, 44, kItemWindowX, kItemWindowY + kPieceTop);
   sprite_set_scale(kItemFirstSprite + 1, 256, 256 * (n == 0 ? 1 : n));
-  place(kItemFirstSprite + 2, 45, kItemWindowX, kItemWindowY + kPieceTop + kRowHeight * n);
-  for (int i = 0; i < n; ++i) draw_row(menu_entries[i], 123, 370 + kRowHeight * i, kRowOpaque);
+  sprite_place(kItemFirstSprite + 2, 45, kItemWindowX, kItemWindowY + kPieceTop + kRowHeight * n);
+  for (int i = 0; i < n; ++i) text_draw_at(menu_entries[i], 123, 370 + kRowHeight * i, kRowOpaque);
   if (n == 0) {
     for (int s = kItemFirstSprite; s <= kItemLastSprite; ++s) sprite_delete(s);
   }
@@ -198,17 +184,17 @@ int vertical_selector_update(int first_row, int centre_y) {
       default: continue;
     }
     const std::wstring& row = selector_entries[i];
-    draw_row(row, kSelectorCentreX - kSelectorCharWidth * static_cast<int>(row.size()),
+    text_draw_at(row, kSelectorCentreX - kSelectorCharWidth * static_cast<int>(row.size()),
              st.scroll + kSelectorRowStep * i - 10, 255 - alpha);
   }
 
   const int w = sjis_byte_length(selector_entries[r]);
-  place(kSelectorBarLeft, kSelectorBarLeft, kSelectorCentreX - 8 - 8 * w, centre_y - 8);
-  if (place(kSelectorBarMiddle, kSelectorBarMiddle, kSelectorCentreX, centre_y)) {
+  sprite_place(kSelectorBarLeft, kSelectorBarLeft, kSelectorCentreX - 8 - 8 * w, centre_y - 8);
+  if (sprite_place(kSelectorBarMiddle, kSelectorBarMiddle, kSelectorCentreX, centre_y)) {
     sprites[kSelectorBarMiddle]->flags = kSpriteCentred;
   }
   sprite_set_scale(kSelectorBarMiddle, 256 * w, 256);
-  place(kSelectorBarRight, kSelectorBarRight, kSelectorCentreX + 8 * w, centre_y - 8);
+  sprite_place(kSelectorBarRight, kSelectorBarRight, kSelectorCentreX + 8 * w, centre_y - 8);
 
   selector_last_index = r;
   return r;

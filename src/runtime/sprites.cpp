@@ -152,6 +152,12 @@ int sprite_create(int sprite, int frame) {
   return 0;
 }
 
+bool sprite_place(int sprite, int frame, int x, int y) {
+  const bool made = sprite_create(sprite, frame) == 0;
+  sprite_set_pos(sprite, x, y);
+  return made;
+}
+
 int sprite_set_pos(int sprite, int x, int y) {
   Sprite* s = sprite >= 1 ? live_sprite(sprite) : nullptr;
   if (s == nullptr) return kResultRejected;

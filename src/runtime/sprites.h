@@ -46,6 +46,8 @@ std::unique_ptr<Sprite>& sprite_slot_at(int index);
 int frame_define(int frame, int slot, int width, int height);
 
 int sprite_create(int sprite, int frame);
+// A fresh sprite on the frame, put at (x, y); false when it couldn't be made.
+bool sprite_place(int sprite, int frame, int x, int y);
 int sprite_set_pos(int sprite, int x, int y);
 int sprite_set_scale(int sprite, int scale_x, int scale_y);
 int sprite_set_alpha(int sprite, int alpha);

@@ -174,13 +174,50 @@ EventPosition chaser_pending_entry{};
 std::int32_t chaser_choice = 0;
 
 // ---- camera and thunder
+std::int32_t quake2_on = 0;
+std::int32_t impact_timer = 0;
+std::uint32_t quake_phase = 0;
+std::int32_t quake1_amplitude = 0, quake2_amplitude = 0;
+std::int32_t quake1_offset = 0, quake2_offset = 0;
+std::int32_t thunder_now = 0, thunder_flash = 0, thunder_tick = 0, thunder_step = 0;
 
 // ---- field renderer: frame pass, tiles and characters
-std::int32_t player_anim_timer = 0;
+DrawListEntry draw_list[kDrawListSize];
+std::int32_t frame_parity = 0;
+std::int32_t chip_anim_counter = 0, chip_anim_phase = 0;
+std::int32_t player_anim_timer = 0, player_walk_step = 0, player_walk_frame = 0;
+std::int32_t event_walk_step[kEventsPerMap], event_walk_frame[kEventsPerMap];
+std::int32_t chaser_walk_counter = 0, chaser_walk_step = 0, chaser_walk_frame = 0;
+EventPosition follower_trail[kFollowerTrailLength];
+std::int32_t follower_facing_trail[kFollowerTrailLength];
+EventPosition follower_pos[kFollowerCount];
+std::int32_t follower_facing[kFollowerCount];
+std::int32_t follower_trail_map = 0;
+std::int32_t character_frame_width[kDrawListSize];
 
 // ---- field renderer: overlays, effects and clocks
+std::int32_t haze_alpha_max = 0;
+std::int32_t rain_counter = 0, rain_phase = 0;
+std::int32_t sprite_fade_alpha[kSpriteFadeCount];
+std::int32_t light_pulse = 0, light_pulse_counter = 0;
+ScreenPoint effect_sprite_pos[kEventsPerMap];
+std::int32_t time_display_started = 0;
+std::int32_t time_display_fade = 0;
+std::int32_t time_display_frames = 0;
+std::int32_t time_display_alpha = 0;
+ScreenPoint time_display_pos{};
+std::int32_t time_display_text[3];
+std::int32_t nametag_notice_active = 0;
+std::int32_t nametag_notice_timer = 0;
+std::wstring nametag_notice_first, nametag_notice_second, nametag_notice_detail;
 
 // ---- field renderer: windows and text
+std::int32_t portrait_centre_alpha = 0;
+std::int32_t message_arrow_timer = 0;
+std::int32_t window_pattern_offset = 0;
+std::int32_t choice_bar_y = 0;
+std::int32_t choice_window_y = 0;
+std::int32_t skip_icon_ready = 0, skip_icon_x = 0, skip_icon_target = 0, skip_icon_hold = 0;
 
 // ---- sound and music commands
 std::int32_t se_loop_flags[kSeLoopFlagCount];
@@ -189,26 +226,29 @@ std::int32_t se_loop_flags[kSeLoopFlagCount];
 std::int32_t gfx_list_pos = 0;
 
 // ---- screen effect commands
-std::int32_t map_shade_target = 0;
-std::int32_t quake2_on = 0;
-std::int32_t map_shade_step = 0;
+std::int32_t fade_colour = 0;
+std::int32_t haze_timer = 0;
+std::int32_t blood_spatter = 0;
+std::int32_t map_shade_target = 0, map_shade_step = 0;
 
 // ---- picture, portrait and caption commands
-PictureSlots picture_slots;
-std::deque<FadeSubtitle> fadesub_queue;
 std::int32_t portrait_left_shown = 0, portrait_right_shown = 0, portrait_centre_shown = 0;
+PictureSlots picture_slots;
+std::unique_ptr<Subtitle> subtitles[kSubtitleSlots];
+std::deque<FadeSubtitle> fadesub_queue;
+std::int32_t portrait_left_mirrored = 0, portrait_right_mirrored = 0, portrait_centre_mirrored = 0;
 
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
 std::int32_t party_graphics[kPartyEntries];
-std::wstring party_names[kPartyNameCount];
+std::wstring party_names[kPartyPortraits];
 std::int32_t zapping_active = 0;
-std::int32_t zap_target_map = 0;
+std::int32_t zap_target_map = -1;
 std::int32_t zap_stored_pos[2];
 std::int32_t zap_stored_graphic = 0;
 std::int32_t zap_stored_facing = 0;
-std::int32_t zap_stored_party[kPartyNameCount];
-std::wstring zap_stored_names[kPartyNameCount];
+std::int32_t zap_stored_party[kPartyPortraits];
+std::wstring zap_stored_names[kPartyPortraits];
 std::int32_t zap_stored_chapter = 0;
 
 // ---- chapter-4 opening animation
@@ -380,32 +420,67 @@ void reset_field_state() {
   chaser_pending_entry = EventPosition{};
   chaser_choice = 0;
   // camera and thunder
+  quake2_on = 0;
+  impact_timer = 0;
+  quake_phase = 0;
+  quake1_amplitude = quake2_amplitude = 0;
+  quake1_offset = quake2_offset = 0;
+  thunder_now = thunder_flash = thunder_tick = thunder_step = 0;
   // field renderer: frame pass, tiles and characters
-  player_anim_timer = 0;
+  zero_fill(draw_list);
+  frame_parity = 0;
+  chip_anim_counter = chip_anim_phase = 0;
+  player_anim_timer = player_walk_step = player_walk_frame = 0;
+  zero_fill(event_walk_step);
+  zero_fill(event_walk_frame);
+  chaser_walk_counter = chaser_walk_step = chaser_walk_frame = 0;
+  zero_fill(follower_trail);
+  zero_fill(follower_facing_trail);
+  zero_fill(follower_pos);
+  zero_fill(follower_facing);
+  follower_trail_map = 0;
+  zero_fill(character_frame_width);
   // field renderer: overlays, effects and clocks
+  haze_alpha_max = 0;
+  rain_counter = rain_phase = 0;
+  zero_fill(sprite_fade_alpha);
+  light_pulse = light_pulse_counter = 0;
+  zero_fill(effect_sprite_pos);
+  time_display_started = time_display_fade = time_display_frames = time_display_alpha = 0;
+  time_display_pos = ScreenPoint{};
+  zero_fill(time_display_text);
+  nametag_notice_active = nametag_notice_timer = 0;
+  nametag_notice_first.clear();
+  nametag_notice_second.clear();
+  nametag_notice_detail.clear();
   // field renderer: windows and text
+  portrait_centre_alpha = message_arrow_timer = window_pattern_offset = 0;
+  choice_bar_y = choice_window_y = 0;
+  skip_icon_ready = skip_icon_x = skip_icon_target = skip_icon_hold = 0;
   // sound and music commands
   zero_fill(se_loop_flags);
   // map, movement and character commands
   gfx_list_pos = 0;
   // screen effect commands
-  map_shade_target = 0;
-  quake2_on = 0;
-  map_shade_step = 0;
+  fade_colour = haze_timer = blood_spatter = 0;
+  map_shade_target = map_shade_step = 0;
   // picture, portrait and caption commands
-  zero_fill(picture_slots);
-  fadesub_queue.clear();
   portrait_left_shown = 0;
   portrait_right_shown = 0;
   portrait_centre_shown = 0;
+  picture_slots = PictureSlots{};
+  for (auto& caption : subtitles) caption.reset();
+  fadesub_queue.clear();
+  portrait_left_mirrored = portrait_right_mirrored = portrait_centre_mirrored = 0;
   // party and side-episode commands
   zero_fill(party);
   zero_fill(party_graphics);
   for (std::wstring& name : party_names) name.clear();
   zapping_active = 0;
-  zap_target_map = 0;
+  zap_target_map = -1;
   zero_fill(zap_stored_pos);
-  zap_stored_graphic = zap_stored_facing = 0;
+  zap_stored_graphic = 0;
+  zap_stored_facing = 0;
   zero_fill(zap_stored_party);
   for (std::wstring& name : zap_stored_names) name.clear();
   zap_stored_chapter = 0;

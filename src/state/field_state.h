@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,29 +319,117 @@ extern EventPosition chaser_pending_entry;
 extern std::int32_t chaser_choice;                 // 1 up, 2 right, 3 down, 4 left
 
 // ---- camera and thunder
+// Requests of the script commands: the light quake, and the strength of an
+// impact bump (lowered by 5 a frame).  The strong quake's request is quake1_on.
+extern std::int32_t quake2_on;
+extern std::int32_t impact_timer;
+extern std::uint32_t quake_phase;                  // +50 a frame, wraps
+extern std::int32_t quake1_amplitude;              // 0..50
+extern std::int32_t quake2_amplitude;              // 0..20
+extern std::int32_t quake1_offset, quake2_offset;  // smoothed quake offsets, pixels
+// Thunder: a running (or asked for) thunder, the frames in which the flash layer
+// shows, and the position within its 31 steps of 3 frames.
+extern std::int32_t thunder_now;
+extern std::int32_t thunder_flash;
+extern std::int32_t thunder_tick;                  // 0..2
+extern std::int32_t thunder_step;                  // 0..30
+inline constexpr int kThunderSteps = 31;
+inline constexpr std::int32_t thunder_flash_pattern[kThunderSteps] = {
+    0, 1, 0, 1, 0, 1, 1, 1, 1, 1,  //
+    1, 0, 1, 1, 0, 1, 1, 0, 1, 1,  //
+    0, 1, 0, 1, 0, 1, 0, 1, 0, 0,  //
+    1};
 
 // ---- field renderer: frame pass, tiles and characters
-extern std::int32_t player_anim_timer;            // frames towards the player's next walking frame
+// A point on the screen, in pixels of the 640 x 480 picture.
+struct ScreenPoint {
+  std::int32_t x, y;
+};
+
+// One character to draw.  cell = 448 + 12 * graphic + 3 * facing + frame; a cell
+// below 460 draws nothing, -1 is hidden.
+struct DrawListEntry {
+  std::int32_t x, y;                               // map pixels
+  std::int32_t cell;
+  std::int32_t over_player;                        // drawn again above the upper layer
+  std::int32_t alpha;                              // thousandths: 255000 opaque
+  std::int32_t priority;                           // after remapping 1 below, 2 level, 3 above
+  std::int32_t reserved;
+  std::int32_t index;                              // position before sorting
+};
+static_assert(sizeof(DrawListEntry) == 32);
+inline constexpr int kDrawListSize = 80;
+// Positions in the list before sorting.
+inline constexpr int kDrawPlayer = 0;
+inline constexpr int kDrawFirstFollower = 65;
+inline constexpr int kDrawChaser = 70;
+inline constexpr int kDrawPartner = 71;
+inline constexpr int kFollowerCount = 3;
+inline constexpr int kFollowerTrailLength = 40;
+
+extern DrawListEntry draw_list[kDrawListSize];     // this frame's list, sorted
+extern std::int32_t frame_parity;
+extern std::int32_t chip_anim_counter, chip_anim_phase;
+extern std::int32_t player_anim_timer, player_walk_step, player_walk_frame;
+extern std::int32_t event_walk_step[kEventsPerMap], event_walk_frame[kEventsPerMap];
+extern std::int32_t chaser_walk_counter, chaser_walk_step, chaser_walk_frame;
+extern EventPosition follower_trail[kFollowerTrailLength];
+extern std::int32_t follower_facing_trail[kFollowerTrailLength];
+extern EventPosition follower_pos[kFollowerCount];
+extern std::int32_t follower_facing[kFollowerCount];
+extern std::int32_t follower_trail_map;
+// Width (16 or 24) of the frames last set up for character sprites 460 to 539.
+extern std::int32_t character_frame_width[kDrawListSize];
 
 // ---- field renderer: overlays, effects and clocks
+extern std::int32_t haze_alpha_max;                // 64, or 96 for the coloured kinds
+extern std::int32_t rain_counter, rain_phase;
+// Per sprite index; the blood spatter (sprites 821 to 840) fades through it.
+inline constexpr int kSpriteFadeCount = 1024;
+extern std::int32_t sprite_fade_alpha[kSpriteFadeCount];
+extern std::int32_t light_pulse, light_pulse_counter;
+extern ScreenPoint effect_sprite_pos[kEventsPerMap];
+// The time-limit clock.
+extern std::int32_t time_display_started;
+extern std::int32_t time_display_fade;
+extern std::int32_t time_display_frames;          // -1 down to -60
+extern std::int32_t time_display_alpha;           // text transparency: 255 invisible
+extern ScreenPoint time_display_pos;
+extern std::int32_t time_display_text[3];          // minutes, seconds, hundredths last shown
+// The name-tag notice: one shows (its number taken from nametag_notice_queue).
+extern std::int32_t nametag_notice_active;
+extern std::int32_t nametag_notice_timer;
+extern std::wstring nametag_notice_first, nametag_notice_second, nametag_notice_detail;
 
 // ---- field renderer: windows and text
+extern std::int32_t portrait_centre_alpha;         // 0..255
+extern std::int32_t message_arrow_timer;
+extern std::int32_t window_pattern_offset;
+extern std::int32_t choice_bar_y;                  // pixels x 100
+extern std::int32_t choice_window_y;
+extern std::int32_t skip_icon_ready, skip_icon_x, skip_icon_target, skip_icon_hold;
 
 // ---- sound and music commands
 inline constexpr int kSeLoopFlagCount = 256;
-extern std::int32_t se_loop_flags[kSeLoopFlagCount];  // kept by the suspend file
+// 1 where the sound effect of that se_names entry was started looped by a
+// script, so that a resumed game can start it again.
+extern std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
 
 // ---- screen effect commands
-extern std::int32_t map_shade_target;             // where map_shade is heading; kept by the saves
-extern std::int32_t quake2_on;                    // 1 quakes
-extern std::int32_t map_shade_step;               // change of map_shade per frame
+extern std::int32_t fade_colour;                   // 0..7, see the renderer's colour table
+extern std::int32_t haze_timer;                    // transition frames of a haze change
+extern std::int32_t blood_spatter;                 // 1: a spatter was ordered
+extern std::int32_t map_shade_target, map_shade_step;  // hundredths of the shade's alpha
 
 // ---- picture, portrait and caption commands
+extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
 inline constexpr int kPictureSlotCount = 3;
 // The three picture slots, as parallel tables (slot 0 doubles as the cut-in).
+// Slot k is graph slot 200 + k, frame and sprite 850 + k.  hold_frames -1 holds
+// until the accept key, 0 and other negative values for ever.
 struct PictureSlots {
   std::int32_t in_use[kPictureSlotCount];
   std::int32_t state[kPictureSlotCount];         // 0 fading in, 1 holding, 2 fading out
@@ -353,6 +442,13 @@ struct PictureSlots {
   std::int32_t zoom[kPictureSlotCount];          // 256 = 1.0
 };
 extern PictureSlots picture_slots;
+// A caption pinned at a place of the screen (slots 1 to 3; 0 unused).
+struct Subtitle {
+  std::wstring text;
+  std::int32_t x, y;
+};
+inline constexpr int kSubtitleSlots = 4;
+extern std::unique_ptr<Subtitle> subtitles[kSubtitleSlots];
 // A caption that fades in, holds and fades out.
 struct FadeSubtitle {
   std::wstring text;
@@ -363,23 +459,25 @@ struct FadeSubtitle {
   std::int32_t state = 0;                        // 1 in, 2 holding, 3 out, 0 finished
 };
 extern std::deque<FadeSubtitle> fadesub_queue;   // only the front one shows
-extern std::int32_t portrait_left_shown, portrait_right_shown, portrait_centre_shown;
+extern std::int32_t portrait_left_mirrored, portrait_right_mirrored, portrait_centre_mirrored;
 
 // ---- party and side-episode commands
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
-inline constexpr int kPartyNameCount = 3;
-extern std::wstring party_names[kPartyNameCount];  // the names shown with the portraits
-// The side episode ("zapping"): the party not under control, kept aside.
-extern std::int32_t zapping_active;                // 1 from "startzap" to "endzap"
-extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
-extern std::int32_t zap_stored_pos[2];             // its leader's pixel position x, y
+inline constexpr int kPartyPortraits = 3;
+extern std::wstring party_names[kPartyPortraits];  // the names shown with those portraits
+// A side episode: from "startzap" to "endzap" the player switches between two
+// parties on different maps.  The zap_stored_* globals hold the party not under
+// control.
+extern std::int32_t zapping_active;
+extern std::int32_t zap_target_map;                // its map; -1 none
+extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
 extern std::int32_t zap_stored_graphic;            // its leader's chara_names entry
 extern std::int32_t zap_stored_facing;             // 0 up, 1 right, 2 down, 3 left
-extern std::int32_t zap_stored_party[kPartyNameCount];  // its three portraits (face_names entries)
-extern std::wstring zap_stored_names[kPartyNameCount];  // its three names
-extern std::int32_t zap_stored_chapter;            // its character set (traded with party_set)
+extern std::int32_t zap_stored_party[kPartyPortraits];     // its portraits' face_names entries
+extern std::wstring zap_stored_names[kPartyPortraits];
+extern std::int32_t zap_stored_chapter;            // its character set (swapped with party_set)
 
 // ---- chapter-4 opening animation
 

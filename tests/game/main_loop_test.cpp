@@ -15,11 +15,11 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/field_picture.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
-#include "support/title_driver.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ constexpr int kKeyEscape = 1;
 class MainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    support::enlarge_sprite_tables();
     InitLibrary();
     SetRunWhileInactive(1);
-    support::enlarge_sprite_tables();
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
     stand_in_hook = [this](const std::string& call) {
@@ -42,23 +42,6 @@ class MainLoop : public ::testing::Test {
     };
   }
   void TearDown() override { stand_in_hook = nullptr; }
-
-  // Plays the title screen, when the next frame runs it, through the given moves;
-  // "title_screen" is noted (and its action run) at the title's first picture.
-  void play_title(std::vector<support::TitleMove> moves) {
-    support::each_present([this] {
-      calls.push_back("title_screen");
-      auto action = actions.find("title_screen");
-      if (action != actions.end()) action->second();
-      return false;
-    });
-    support::drive_title(std::move(moves));
-  }
-  // Chapter 1 with "Yes" to the suspend question.
-  void play_title_to_suspend_load() {
-    dir.write("save_data/chap1_save_tyukan.dat", "suspended");
-    play_title({{kTitleMainMenu, support::kKeyAccept}, {kTitleSuspendQuestion, support::kKeyAccept}});
-  }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -87,16 +70,16 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;
   title_request = 1;
-  EXPECT_EQ(frame_calls(true), (Calls{"draw_field", "update_thunder"}));
+  EXPECT_EQ(frame_calls(true), (Calls{}));
+  EXPECT_EQ(frame_drawn, 1);  // the field is drawn on the first frame too
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
-  // map of the chapter the title started.
-  play_title(support::new_game_moves());
-  EXPECT_EQ(frame_calls(), (Calls{"update_camera", "title_screen", "draw_field", "update_thunder"}));
+  // map that the initialisation marked for loading.
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
   EXPECT_EQ(title_request, 0);
-  EXPECT_EQ(map_init_state, -1);  // the chapter's events start at the next frame
+  EXPECT_EQ(map_init_state, 2);
   EXPECT_EQ(loaded_map, current_map);
 }
 
@@ -136,11 +119,11 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
     Calls expected;
   };
   const std::vector<Case> cases = {
-      {"save screen", 1, 0, 0, 0, {"update_camera", "save_load_screen(0)", "update_thunder"}},
-      {"load screen", 2, 0, 1, 0, {"update_camera", "save_load_screen(1)", "update_thunder"}},
-      {"menu open", 0, 1, 0, 0, {"update_camera", "draw_field", "game_menu", "update_thunder"}},
+      {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
+      {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
+      {"menu open", 0, 1, 0, 0, {"game_menu"}},
       {"suspend load pending", 0, 0, 1, 1,
-       {"update_camera", "suspend_load", "draw_field", "update_thunder"}},
+       {"suspend_load"}},
   };
   for (const Case& c : cases) {
     scene = c.scene;
@@ -158,24 +141,19 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   };
   for (const char* screen : {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"})
     actions[screen] = note;
-  // The title is left by "Yes" to the suspend question, which raises the request
-  // once more.
-  play_title_to_suspend_load();
   credits_request = 2;
   bad_end_request = 1;
   title_request = 1;
   suspend_load_request = 1;
   const Calls got = frame_calls();
-  const Calls expected = {"update_camera", "staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load",
-                          "draw_field", "update_thunder"};
+  const Calls expected = {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"};
   EXPECT_EQ(got, expected);
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
-  EXPECT_EQ(suspend_load_request, 0);
 
   credits_request = 1;
   calls.clear();
   run(1);
-  EXPECT_EQ(calls[1], "staff_roll_screen(0)");
+  EXPECT_EQ(calls[0], "staff_roll_screen(0)");
   credits_request = 3;  // not a request
   calls.clear();
   run(1);
@@ -237,12 +215,12 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
     event_pages[5][e][0].cond_flag = 300;
   }
   struct Seen {
-    int graphic10, word19_10, pos_x10, done_any, running, loaded, current;
+    int graphic10, word19_10, pos_x10, done_any, running, loaded;
   } seen{};
   // The title screen runs after the map initialisation and before the map load.
   actions["title_screen"] = [&] {
     seen = {event_states[10].graphic, event_states[10].reserved[8], event_pos[10].x, 0, event_running,
-            loaded_map, current_map};
+            loaded_map};
     for (int e = 0; e < kEventsPerMap; ++e) seen.done_any |= event_done[e];
   };
   suspend_restore_count = 1;
@@ -252,7 +230,6 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   loaded_map = 5;
   event_running = 1;
   title_request = 1;
-  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 110);
   EXPECT_EQ(seen.word19_10, 0);  // no page: the choice cleared it, the restore left it
@@ -260,16 +237,14 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   EXPECT_EQ(seen.done_any, 0);
   EXPECT_EQ(seen.running, 0);
   EXPECT_EQ(seen.loaded, -1);   // marked for loading in the same frame
-  EXPECT_EQ(seen.current, 3);   // the shown map stands
-  EXPECT_EQ(current_map, 0);    // ... until the chapter starts on map 0
-  EXPECT_EQ(loaded_map, 0);
+  EXPECT_EQ(current_map, 3);    // the shown map stands
+  EXPECT_EQ(loaded_map, 3);
   EXPECT_EQ(map_changed_by_teleport, 1);
   EXPECT_EQ(suspend_restore_count, 0);
 
   // Without a resume the states start from zero.
   map_init_state = -1;
   title_request = 1;
-  play_title(support::new_game_moves());
   run(1);
   EXPECT_EQ(seen.graphic10, 0);
 }
@@ -307,6 +282,7 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
     rain_on = rain_visible = 1;
     point_bgm.enabled = 1;
     haze_alpha = 40;
+    scene = 1;  // the field pass would go on moving the haze and the shade
     current_map = c.map;
     loaded_map = -2;
     title_request = 1;  // keeps the map data file out of it; served on the next frame
@@ -415,7 +391,8 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   std::vector<std::int32_t> starts;
   std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
   std::size_t frame = 0;
-  actions["update_camera"] = [&] {
+  game_menu_open = 1;
+  actions["game_menu"] = [&] {
     starts.push_back(headless::Now());
     if (frame < work.size()) headless::Advance(work[frame]);
     ++frame;
@@ -428,8 +405,9 @@ TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
 }
 
 TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
-  int frame = 0;
-  actions["draw_field"] = [&] { frame_drawn = (frame++ % 2 == 0) ? 1 : 0; };
+  // With "fpsmode" on the field is drawn on every second frame, from the next one.
+  fps_mode = 1;
+  frame_parity = 1;
   std::vector<std::size_t> presents;
   for (int i = 0; i < 4; ++i) {
     const std::size_t before = headless::PresentCount();
@@ -442,7 +420,7 @@ TEST_F(MainLoop, PresentsTwicePerDrawnFrameAndPumpsEveryFrame) {
 TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
   struct Case {
     const char* name;
-    bool drawn;
+    bool drawn;  // the last frame is drawn
     bool quit;
     std::size_t presents_in_last_frame;
   };
@@ -458,14 +436,17 @@ TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
     headless::Reset();
     InitLibrary();
     frame_regulator.last_tick = ReadMillisecondClock();
-    actions["draw_field"] = [&] { frame_drawn = c.drawn ? 1 : 0; };
+    // Every frame drawn, or (every second frame drawn) the fourth not.
+    fps_mode = c.drawn ? 0 : 1;
+    frame_parity = 1;
     if (c.quit) {
       headless::QuitAt(40);
     } else {
       headless::CloseRequestAt(40);
     }
     std::size_t before = 0;
-    actions["update_camera"] = [&] { before = headless::PresentCount(); };
+    game_menu_open = 1;
+    actions["game_menu"] = [&] { before = headless::PresentCount(); };
     EXPECT_EQ(run(10), 0);
     EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
     EXPECT_EQ(headless::Now(), 48);
@@ -499,7 +480,13 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
 
 TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   constexpr int kResumedMap = 4;
-  play_title_to_suspend_load();
+  actions["title_screen"] = [] {
+    chapter_name = L"chap1";
+    current_map = 0;
+    map_init_state = -1;
+    loaded_map = -2;
+    suspend_load_request = 1;
+  };
   actions["suspend_load"] = [] {
     suspend_restore_count = 2;
     current_map = kResumedMap;
@@ -537,4 +524,27 @@ TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   EXPECT_EQ(rain_on, 0);
   EXPECT_EQ(point_bgm.enabled, 0);
   EXPECT_EQ(darkness_mode, 0);
+}
+
+TEST_F(MainLoop, TheFieldIsDrawnAfterTheCameraMovesAndBeforeTheThunderSteps) {
+  support::load_chip_sheets(dir, 1);
+  for (int row = 0; row < kMapSide; ++row)
+    for (int col = 0; col < kMapSide; ++col) {
+      ground_layer.value[row][col] = col % 16;
+      flash_layer.value[row][col] = 200;
+    }
+  auto top_left = [] { return support::field_pixels().at(0); };
+  // The camera moves a tenth of the way to 1000 - 320 before this frame's picture.
+  player_x = 1000;
+  run(1);
+  EXPECT_EQ(camera_x, 68);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 2));
+  // The thunder steps after the picture: the flash it turns on in the third
+  // frame shows in the fourth picture.
+  thunder_now = 1;  // no thunder sound is loaded, so it runs silently
+  run(3);
+  EXPECT_EQ(thunder_flash, 1);
+  EXPECT_NE(top_left(), support::chip_colour(0, 200));
+  run(1);
+  EXPECT_EQ(top_left(), support::chip_colour(0, 200));
 }

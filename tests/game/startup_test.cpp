@@ -2,7 +2,6 @@
 // platform set-up, the save folder, and the first frames until the window closes.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,34 +14,26 @@
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
 #include "support/temp_dir.h"
-#include "support/title_driver.h"
 
 namespace {
 
 struct ProgramRun {
   int exit_code = -1;
   std::vector<std::string> calls;
+  int first_camera_x = 0, first_camera_y = 0;  // as the first frame's picture showed them
 };
 
-// Runs the program until it ends; notes the frame of the main loop in which the
-// title screen shows its first picture (the first picture of all).
+// Runs the program until it ends; the title screen notes the frame it runs in
+// (every frame is drawn and presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  // Shared with the present hook, which may outlive this run when the program
-  // ends before its first picture.
-  struct Watch {
-    bool running = true;
-    int frame = 0;
-    int title_frame = -1;
-  };
-  auto watch = std::make_shared<Watch>();
   stand_in_hook = [&](const std::string& call) {
     run.calls.push_back(call);
-    if (call == "update_thunder") ++watch->frame;
+    if (call == "title_screen" && title_frame) *title_frame = static_cast<int>(headless::PresentCount() / 2);
   };
-  support::each_present([watch] {
-    if (watch->running && chapter_name == L"title") watch->title_frame = watch->frame;
-    return false;
+  headless::AtPresent(1, [&] {
+    run.first_camera_x = camera_x;
+    run.first_camera_y = camera_y;
   });
   try {
     WinMain();
@@ -50,8 +41,6 @@ ProgramRun run_program(int* title_frame = nullptr) {
     run.exit_code = e.code;
   }
   stand_in_hook = nullptr;
-  watch->running = false;
-  if (title_frame) *title_frame = watch->title_frame;
   return run;
 }
 
@@ -105,8 +94,11 @@ TEST(StartUp, EmptyFolderWritesSettingsMakesSaveFolderAndRunsUntilClosed) {
   EXPECT_EQ(event_alpha[5], 255000);
   EXPECT_EQ(quake1_on, 10);
   EXPECT_EQ(save_cursor, 1);
-  EXPECT_EQ(camera_x, -320);
-  EXPECT_EQ(camera_y, -240);
+  // The first frame moves no camera; later ones bring it to the player.
+  EXPECT_EQ(run.first_camera_x, -320);
+  EXPECT_EQ(run.first_camera_y, -240);
+  EXPECT_EQ(camera_x, 0);
+  EXPECT_EQ(camera_y, 0);
   EXPECT_EQ(music_max_volume, 150000);
   EXPECT_EQ(voice_volume, 200000);
   EXPECT_EQ(sprite_full_turn, 65535);

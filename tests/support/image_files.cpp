@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -24,6 +25,20 @@ std::string write_png(int width, int height, int depth, int colour_type,
                       std::vector<png_color>& palette, std::vector<png_byte>* trns);
 
 }  // namespace
+
+std::vector<std::uint32_t> noise_pixels(int width, int height, std::uint32_t seed, NoiseAlpha kind) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+  for (auto& p : px) {
+    const std::uint32_t rgb = rng() & 0x00FFFFFFu;
+    std::uint32_t a = 0xFF;
+    const std::uint32_t r = rng() % 4;
+    if (kind == NoiseAlpha::Keyed) a = r < 2 ? 0 : 0xFF;
+    if (kind == NoiseAlpha::Soft) a = r == 0 ? 0 : r == 1 ? 0xFF : rng() % 256;
+    p = (a << 24) | rgb;
+  }
+  return px;
+}
 
 std::string png_bytes(PngKind kind, int width, int height,
                       const std::vector<std::uint32_t>& pixels) {

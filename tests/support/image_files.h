@@ -25,6 +25,12 @@ std::string png_bytes(PngKind kind, int width, int height,
 std::string jpeg_bytes(int width, int height, const std::vector<std::uint32_t>& pixels,
                        int quality = 100);
 
+// Random pixels, as a benchmark's stand-in for real pictures: opaque, keyed
+// (each pixel transparent or opaque, as colour-keyed sheets load) or soft
+// (a quarter transparent, a quarter opaque, half partly transparent).
+enum class NoiseAlpha { Opaque, Keyed, Soft };
+std::vector<std::uint32_t> noise_pixels(int width, int height, std::uint32_t seed, NoiseAlpha kind);
+
 // w x h pixels each of its own colour (opaque), handy to follow pixels through a
 // draw: 0xFF000000 | (x + 1) << 16 | (y + 1) << 8 | seed.
 std::vector<std::uint32_t> unique_pixels(int width, int height, std::uint8_t seed = 0x40);

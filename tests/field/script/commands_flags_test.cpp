@@ -221,6 +221,9 @@ TEST_F(FlagCommands, NameTagsAreRecordedAndQueuedOnceAndWrittenEveryTime) {
     SCOPED_TRACE(c.what);
     for (auto& t : name_tags) t = 0;
     nametag_notice_queue.clear();
+    // A notice on show: the field pass takes no number from the queue meanwhile.
+    nametag_notice_active = 1;
+    nametag_notice_timer = 0;
     for (const auto& [n, v] : c.tags_before) name_tags[n] = v;
     std::vector<std::wstring> page = c.lines;
     page.push_back(kFiller);

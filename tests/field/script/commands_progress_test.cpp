@@ -90,7 +90,8 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     EXPECT_EQ(file_word(marks, 0, kTestPageMark), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
-    EXPECT_EQ(message_window_y, 480);
+    // Put at 480, then eased a fifth of the way down to 500 by the frame's field pass.
+    EXPECT_EQ(message_window_y, 484);
     EXPECT_EQ(credits_request + bad_end_request + title_request, 0);
     run_page();
   }
@@ -205,7 +206,7 @@ TEST_F(ProgressCommands, TimeCountStartsAndEndsTheTimeLimit) {
       {L"timecount:90", 0, 0, 1, 90, 0, 1},
       {L"時間制限:90,OFF", 0, 0, 1, 90, 0, 0},
       {L"timecount:45,on", 0, 0, 1, 45, 0, 1},
-      {L"timecount:abc", 0, 0, 1, 0, 0, 1},
+      {L"timecount:abc", 0, 0, 1, 0, 1, 1},   // no seconds: the clock raises the time-up at once
       {L"timecount:30", 1, 1, 1, 30, 1, 1},  // only "OFF" clears the time-up flag
       {L"timecount:OFF", 1, 1, 0, 77, 0, 1},  // also after the limit has run out
       {L"timecount:off,off", 1, 1, 0, 77, 0, 0},
@@ -216,12 +217,14 @@ TEST_F(ProgressCommands, TimeCountStartsAndEndsTheTimeLimit) {
     time_limit_seconds = 77;
     time_limit_visible = 7;
     flags[kTimeUpFlag] = c.flag_before;
+    time_display_started = 0;  // the field's clock starts afresh for each case
     start_page({c.line, kFiller});
     frames(1);
     EXPECT_EQ(time_limit_on, c.on_after);
     EXPECT_EQ(time_limit_seconds, c.seconds_after);
     EXPECT_EQ(flags[kTimeUpFlag], c.flag_after);
     EXPECT_EQ(time_limit_visible, c.visible_after);
+    time_limit_on = 0;  // a clock standing at 0 would raise the time-up on every frame
     run_page();
   }
 }

@@ -15,6 +15,7 @@
 #include "field/script/script_fixture.h"
 #include "game/startup.h"
 #include "runtime/stand_in_calls.h"
+#include "support/sprite_picture.h"
 
 class MainLoopScriptTest : public ScriptTest {
  protected:
@@ -25,6 +26,7 @@ class MainLoopScriptTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     SetRunWhileInactive(1);
+    support::enlarge_sprite_tables();  // the main loop draws the field
     // The field is shown: its map is initialised and loaded.
     map_init_state = 2;
     current_map = loaded_map = shown_map = 0;
