@@ -106,3 +106,27 @@ BENCHMARK(BM_HeadlessPresentFullHd)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// One 16-pixel chip of a colour-keyed sheet drawn at twice its size through a
+// sub-image, as every map tile is drawn: mostly the fixed cost of a small draw.
+void BM_ChipDraw(benchmark::State& state) {
+  const GraphHandle picture = CreateDrawableGraph(640, 480, 1);
+  const GraphHandle chips =
+      headless::MakeGraph(256, 256, support::noise_pixels(256, 256, 1, Alpha::Keyed));
+  SelectDrawTarget(picture);
+  SetBlending(kBlendAlpha, static_cast<int>(state.range(0)));
+  int i = 0;
+  for (auto _ : state) {
+    const int chip = (i * 7) % 256;
+    draw_sprite(chips, (chip % 16) * 16, (chip / 16) * 16, 16, 16, (i % 20) * 32, (i / 20 % 15) * 32, 2.0);
+    ++i;
+  }
+  SelectDrawTarget(kBackBuffer);
+  FreeGraph(chips);
+  FreeGraph(picture);
+}
+BENCHMARK(BM_ChipDraw)->Arg(255)->Arg(175);
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "runtime/display.h"
 #include "runtime/frame_regulator.h"
 #include "runtime/input.h"
+#include "runtime/screen_loop.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
 #include "runtime/text.h"
@@ -29,16 +30,6 @@ constexpr int kSceneLoad = 2;
 constexpr int kPreviewChaserMap = 7;
 // Words of an EventState that a resumed state keeps over the chosen page.
 constexpr std::size_t kRestoredWords = 19;
-
-void close_check() {
-  if (WasClosedByLibrary() > 0 || WasCloseRequested(0) > 0) ExitProcess(0);
-}
-
-void present_and_check() {
-  present_frame();
-  SteamAPI_RunCallbacks();
-  close_check();
-}
 
 void run_field_logic() {
   if (scene != kSceneField || game_menu_open != 0) return;
@@ -205,10 +196,10 @@ bool main_loop_step(bool first_frame) {
   update_sound_and_effects();
   count_play_time();
   const bool drawn = frame_drawn == 1;
-  if (drawn) present_and_check();
+  if (drawn) present_and_check_close();
   if (PumpWindowMessages() != 0) ExitProcess(0);
-  close_check();
-  if (drawn) present_and_check();
+  screen_close_check();
+  if (drawn) present_and_check_close();
   fps_wait();
   return true;
 }

@@ -118,6 +118,8 @@ std::unique_ptr<Sprite>& sprite_slot_at(int index) {
   return sprites[index];
 }
 
+Sprite* sprite_get(int sprite) { return live_sprite(sprite); }
+
 int frame_define(int frame, int slot, int width, int height) {
   if (!frame_index_ok(frame) || !graph_index_ok(slot)) return kResultRejected;
   const GraphSlot& g = graph_slots[slot];
@@ -208,6 +210,25 @@ int sprites_delete8(int start) {
   const int end = std::min(start + 8, size);
   for (int n = start; n < end; ++n) sprites[n].reset();
   return 0;
+}
+
+void sprites_delete_all() {
+  for (int n = 1; n < static_cast<int>(sprites.size()); ++n) sprites[n].reset();
+}
+
+int frame_cut(int frame, int slot, int x, int y, int width, int height) {
+  pen_x = x;
+  pen_y = y;
+  return frame_define(frame, slot, width, height);
+}
+
+Sprite* sprite_place(int sprite, int frame, int flags, int x, int y) {
+  if (sprite_create(sprite, frame) != 0) return nullptr;
+  Sprite* s = sprites[sprite].get();
+  s->flags = flags;
+  s->x = x;
+  s->y = y;
+  return s;
 }
 
 void sprites_draw(int first, int count, int mode) {

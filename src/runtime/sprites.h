@@ -42,6 +42,8 @@ int graph_count();
 GraphSlot& graph_slot_at(int index);
 SpriteFrame& frame_at(int index);
 std::unique_ptr<Sprite>& sprite_slot_at(int index);
+// The live sprite at an index, or null (none there, or outside the table).
+Sprite* sprite_get(int sprite);
 
 int frame_define(int frame, int slot, int width, int height);
 
@@ -54,6 +56,12 @@ int sprite_set_alpha(int sprite, int alpha);
 int sprite_find_free(int start);
 int sprite_delete(int sprite);
 int sprites_delete8(int start);
+// Every sprite from 1 on.
+void sprites_delete_all();
+// frame_define of a width x height rectangle at (x, y) of the slot's image.
+int frame_cut(int frame, int slot, int x, int y, int width, int height);
+// A fresh sprite on a frame, with the flags, at (x, y); null when it is refused.
+Sprite* sprite_place(int sprite, int frame, int flags, int x, int y);
 
 void sprites_draw(int first, int count, int mode);
 GraphHandle graph_make_tiled(GraphHandle source, int width, int height);

@@ -88,9 +88,7 @@ void party_panel() {
       sprite_delete(sprite);
       continue;
     }
-    pen_x = kFaceX;
-    pen_y = kFaceY[k];
-    if (sprite_create(sprite, kFaceFrame + k) == 0) sprite_set_scale(sprite, kDoubleScale, kDoubleScale);
+    if (Sprite* s = sprite_place(sprite, kFaceFrame + k, 0, kFaceX, kFaceY[k])) s->scale_x = s->scale_y = kDoubleScale;
   }
   sprites_draw(kFaceSprite, kFaceCount, kDrawOnly);
 }

@@ -81,18 +81,6 @@ constexpr int kFirstFaceSprite = 823;      // + k: first face of slot k
 constexpr int kSecondFaceSprite = 814;     // + 2k: second face of slot k
 constexpr int kThirdFaceSprite = 813;      // + 2k: third face of slot k
 
-// A fresh sprite on the frame at (x, y); null when it could not be made.
-Sprite* make_sprite(int sprite, int frame, int x, int y) {
-  pen_x = x;
-  pen_y = y;
-  if (sprite_create(sprite, frame) != 0) return nullptr;
-  return sprites[sprite].get();
-}
-
-void delete_all_sprites() {
-  for (int n = 1; n < static_cast<int>(sprites.size()); ++n) sprite_delete(n);
-}
-
 void draw_text(const std::wstring& text, int x, int y, int transparency) {
   text_set(text);
   pen_x = x;
@@ -266,18 +254,16 @@ void draw_candle(int mode) {
   } else if (candle_flicker_count > 2) {
     candle_flicker = 0;
   }
-  if (Sprite* s = make_sprite(kCandleSprite, kCandleFrame[mode], 0, 240)) s->scale_x = s->scale_y = kDoubleScale;
+  if (Sprite* s = sprite_place(kCandleSprite, kCandleFrame[mode], 0, 0, 240)) s->scale_x = s->scale_y = kDoubleScale;
   const float turn = 2.0f * static_cast<float>(M_PI) * static_cast<float>(candle_sway_count) / 256.0f;
   const int sway = std::clamp(static_cast<int>(std::sin(turn) * 1000.0f), -999, 999);
   candle_sway_count = (candle_sway_count + 1) % 256;
-  if (Sprite* s = make_sprite(kFlameSprite, kFlameFrame[mode], 100, 270)) {
-    s->flags = kSpriteCentred;
+  if (Sprite* s = sprite_place(kFlameSprite, kFlameFrame[mode], kSpriteCentred, 100, 270)) {
     s->blend = kSpriteBlendAdd;
     s->scale_x = s->scale_y = 400 + candle_flicker / 4;
     s->angle = sway;
   }
-  if (Sprite* s = make_sprite(kLightSprite, kLightFrame[mode], 120, 185)) {
-    s->flags = kSpriteCentred;
+  if (Sprite* s = sprite_place(kLightSprite, kLightFrame[mode], kSpriteCentred, 120, 185)) {
     s->blend = kSpriteBlendAdd;
     s->scale_x = s->scale_y = 1300 + candle_flicker;
   }
@@ -289,14 +275,14 @@ void draw_panels() {
     const int x = save_panel_x[k];
     const int y = kFaceTop + kSlotStep * k;
     const int alpha = k == save_cursor - 1 ? kAlphaChosen : kAlphaOther;
-    if (Sprite* s = make_sprite(kPanelSprite + k, kPanelFrame, x, kPanelTop + kSlotStep * k)) s->alpha = alpha;
+    if (Sprite* s = sprite_place(kPanelSprite + k, kPanelFrame, 0, x, kPanelTop + kSlotStep * k)) s->alpha = alpha;
     if (slot_state[k] == 0) continue;
     const int c = slot_faces_shown[6 + k] == 0 ? 1 : 0;
     const int faces[3][3] = {{kFirstFaceSprite + k, kPanelFaceGraph + 2 * k, x + 16},
                              {kSecondFaceSprite + 2 * k, kPanelFaceGraph + 1 + 2 * k, x + 86 + 42 * c},
                              {kThirdFaceSprite + 2 * k, kPanelThirdFaceGraph + k, x + 156 + 84 * c}};
     for (const auto& f : faces) {
-      if (Sprite* s = make_sprite(f[0], f[1], f[2], y)) {
+      if (Sprite* s = sprite_place(f[0], f[1], 0, f[2], y)) {
         s->scale_x = s->scale_y = kDoubleScale;
         s->alpha = alpha;
       }
@@ -307,9 +293,8 @@ void draw_panels() {
 void draw_cursor() {
   const int target = slot_row_y(save_cursor - 1);
   save_cursor_y += (target - save_cursor_y) / 4;
-  if (Sprite* s = make_sprite(kCursorLeftSprite, kCursorFrame, 40, save_cursor_y)) s->flags = kSpriteCentred;
-  if (Sprite* s = make_sprite(kCursorRightSprite, kCursorFrame, 600, save_cursor_y))
-    s->flags = kSpriteCentred | kSpriteMirror;
+  sprite_place(kCursorLeftSprite, kCursorFrame, kSpriteCentred, 40, save_cursor_y);
+  sprite_place(kCursorRightSprite, kCursorFrame, kSpriteCentred | kSpriteMirror, 600, save_cursor_y);
 }
 
 void draw_blood() {
@@ -320,15 +305,14 @@ void draw_blood() {
     const int x = crt_rand() % 400 + 30;
     const int y = crt_rand() % 400 + row - 150;
     const int scale = 2 * (crt_rand() % 400);
-    if (Sprite* s = make_sprite(kDropSprite + blood_drop_count, kDropFrame, x, y)) s->scale_x = s->scale_y = scale;
+    if (Sprite* s = sprite_place(kDropSprite + blood_drop_count, kDropFrame, 0, x, y)) s->scale_x = s->scale_y = scale;
     ++blood_drop_count;
   }
-  if (Sprite* s = make_sprite(kBloodSprite, kBloodFrame, 180, row)) {
-    s->flags = kSpriteCentred;
+  if (Sprite* s = sprite_place(kBloodSprite, kBloodFrame, kSpriteCentred, 180, row)) {
     s->scale_x = s->scale_y = blood_spread / 100;
   }
-  for (int n = kBloodSprite; n <= kLastBloodSprite && n < static_cast<int>(sprites.size()); ++n)
-    if (sprites[n]) sprites[n]->blend = kSpriteBlendAdd;
+  for (int n = kBloodSprite; n <= kLastBloodSprite; ++n)
+    if (Sprite* s = sprite_get(n)) s->blend = kSpriteBlendAdd;
 }
 
 void draw_texts() {
@@ -373,7 +357,7 @@ void draw_screen(int mode) {
 
 void save_load_screen(int mode) {
   mode = mode == kModeLoad ? kModeLoad : kModeSave;
-  delete_all_sprites();
+  sprites_delete_all();
   if (fps_mode != 0) {
     save_frame_toggle = save_frame_toggle == 1 ? 2 : 1;
     frame_drawn = save_frame_toggle == 2 ? 1 : 0;
@@ -384,5 +368,5 @@ void save_load_screen(int mode) {
   if (save_screen_state == kChoosing) choose(mode);
   step_states(mode);
   draw_screen(mode);
-  if (scene == 0) delete_all_sprites();
+  if (scene == 0) sprites_delete_all();
 }

@@ -88,9 +88,7 @@ void load_panel_faces() {
     } else {
       graph_free(graph);
     }
-    pen_x = 0;
-    pen_y = 0;
-    frame_define(graph, graph, kPanelFaceSize, kPanelFaceSize);
+    frame_cut(graph, graph, 0, 0, kPanelFaceSize, kPanelFaceSize);
   }
 }
 

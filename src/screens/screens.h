@@ -40,3 +40,8 @@ void update_achievements();
 // SteamUserStats, or a test's stand-in around it.
 extern StoreUserStats* (*achievement_store)();
 void unlock_achievement(int index);
+
+// ---- victims screen
+// The "Victims" browser over the victims list, with its own frame loop; returns
+// when the player leaves with the cancel key, after writing the progress file.
+void victims_screen();

@@ -252,6 +252,13 @@ std::wstring zap_stored_names[kPartyPortraits];
 std::int32_t zap_stored_chapter = 0;
 
 // ---- chapter-4 opening animation
+std::int32_t ray_key_times[kRayKeyRows][kRayMaxLayers];
+std::int32_t ray_last_key[kRayMaxLayers];
+std::int32_t ray_key_values[kRayKeyRows][kRayMaxLayers][kRayValueCount];
+std::int32_t ray_layer_image[kRayMaxLayers];
+std::int32_t ray_layer_count = 0, ray_start_time = 0, ray_end_time = 0;
+std::int32_t ray_layer_alpha[kRayMaxLayers];
+std::int32_t ray_key_a = 0, ray_key_b = 0;
 
 void reset_field_state() {
   // shared flags and requests that steer the main loop
@@ -485,4 +492,14 @@ void reset_field_state() {
   for (std::wstring& name : zap_stored_names) name.clear();
   zap_stored_chapter = 0;
   // chapter-4 opening animation
+  zero_fill(ray_key_times);
+  zero_fill(ray_last_key);
+  zero_fill(ray_key_values);
+  zero_fill(ray_layer_image);
+  ray_layer_count = 0;
+  ray_start_time = 0;
+  ray_end_time = 0;
+  zero_fill(ray_layer_alpha);
+  ray_key_a = 0;
+  ray_key_b = 0;
 }

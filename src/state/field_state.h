@@ -480,6 +480,21 @@ extern std::wstring zap_stored_names[kPartyPortraits];
 extern std::int32_t zap_stored_chapter;            // its character set (swapped with party_set)
 
 // ---- chapter-4 opening animation
+// The key frames of "chap4/bitmap/rayout/opening.ray": row k of a table is key k,
+// column l layer l.  A file fills the first 4 x ray_layer_count rows.
+inline constexpr int kRayMaxLayers = 256;
+inline constexpr int kRayKeyRows = 1024;
+inline constexpr int kRayValueCount = 10;        // x, y, angle, scale, -, opacity, -, -, -, -
+extern std::int32_t ray_key_times[kRayKeyRows][kRayMaxLayers];   // clock value of each key
+extern std::int32_t ray_last_key[kRayMaxLayers];                 // a layer's keys are 0..last
+extern std::int32_t ray_key_values[kRayKeyRows][kRayMaxLayers][kRayValueCount];
+extern std::int32_t ray_layer_image[kRayMaxLayers];              // index into the image list
+extern std::int32_t ray_layer_count, ray_start_time, ray_end_time;
+// The opacity each layer got in the previous frame (255 before the first), by layer.
+extern std::int32_t ray_layer_alpha[kRayMaxLayers];
+// The keys a and b = a + 1 around the clock that the last segment search found;
+// kept from layer to layer and frame to frame when a search finds none.
+extern std::int32_t ray_key_a, ray_key_b;
 
 // Puts every global above back to its value at program start.
 void reset_field_state();

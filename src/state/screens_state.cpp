@@ -83,10 +83,37 @@ std::int32_t game_menu_state = 0;
 GameMenuRun game_menu_run;
 
 // ---- game-over screen
+std::int32_t game_over_hand_scale = 0;
+std::int32_t game_over_twitch = 0;
 
 // ---- staff-roll screen
+std::int32_t staff_strip_count = 0;
+std::int32_t staff_scroll = 0;
+StaffSplash staff_splash{};
 
 // ---- victims screen
+std::int32_t victims_mode = 0;
+std::int32_t victims_tab = 0;
+std::int32_t victims_group = 0;
+std::int32_t victims_col = 0, victims_row = 0;
+std::int32_t victims_selected = 0;
+std::int32_t victims_prev_selected = 0;
+std::int32_t victims_count = 0;
+std::int32_t victims_list_valid = 0;
+std::int32_t victims_prev_dirs = 0;
+std::int32_t victims_leaving = 0;
+std::int32_t victims_detail_alpha = 0;
+std::int32_t victims_tab_spacing = 55;
+std::int32_t select_bar_x = 0, select_bar_y = 0, select_bar_width = 0;
+std::int32_t select_bar_target_x = 0, select_bar_target_y = 0, select_bar_target_width = 0;
+std::int32_t frame_box_ready = 0, select_bar_ready = 0;
+LineList victims_groups;
+LineList victims_labels, victims_headings, victims_detail1, victims_detail2, victims_detail3;
+std::int32_t victims_tag_state[kVictimsListMax];
+std::int32_t victims_chapter[kVictimsListMax];
+std::int32_t victims_number[kVictimsListMax];
+std::int32_t victims_total[kVictimsChapterCount];
+std::int32_t victims_collected[kVictimsChapterCount];
 
 void reset_screens_state() {
   // requests and scene that steer the main loop
@@ -158,6 +185,36 @@ void reset_screens_state() {
   game_menu_state = kGameMenuMain;
   game_menu_run = GameMenuRun{};
   // game-over screen
+  game_over_hand_scale = 0;
+  game_over_twitch = 0;
   // staff-roll screen
+  staff_strip_count = 0;
+  staff_scroll = 0;
+  staff_splash = StaffSplash{};
   // victims screen
+  victims_mode = 0;
+  victims_tab = 0;
+  victims_group = 0;
+  victims_col = 0;
+  victims_row = 0;
+  victims_selected = 0;
+  victims_prev_selected = 0;
+  victims_count = 0;
+  victims_list_valid = 0;
+  victims_prev_dirs = 0;
+  victims_leaving = 0;
+  victims_detail_alpha = 0;
+  victims_tab_spacing = 55;
+  select_bar_x = select_bar_y = select_bar_width = 0;
+  select_bar_target_x = select_bar_target_y = select_bar_target_width = 0;
+  frame_box_ready = 0;
+  select_bar_ready = 0;
+  for (LineList* list : {&victims_groups, &victims_labels, &victims_headings, &victims_detail1,
+                         &victims_detail2, &victims_detail3})
+    list->clear();
+  zero_fill(victims_tag_state);
+  zero_fill(victims_chapter);
+  zero_fill(victims_number);
+  zero_fill(victims_total);
+  zero_fill(victims_collected);
 }

@@ -196,10 +196,52 @@ struct GameMenuRun {
 extern GameMenuRun game_menu_run;
 
 // ---- game-over screen
+// Kept for the whole run of the program, from one game over to the next.
+extern std::int32_t game_over_hand_scale;         // the hand's scale, grows to 400 once
+extern std::int32_t game_over_twitch;             // frames the title plate stays where it jumped
 
 // ---- staff-roll screen
+// Kept from one staff roll to the next.
+extern std::int32_t staff_strip_count;            // staff strips before the cast roll
+extern std::int32_t staff_scroll;                 // y of the cast roll's first row
+struct StaffSplash {
+  std::int32_t size;                              // 0..60000, hundredths of the sprite scale
+  std::int32_t alpha;
+  std::int32_t x, y;                              // centre
+  std::int32_t drops;                             // drops made
+};
+extern StaffSplash staff_splash;
 
 // ---- victims screen
+inline constexpr int kVictimsTabCount = 8;        // tab i: chapter number i + 1; tab 7 "all"
+inline constexpr int kVictimsAllTab = 7;
+inline constexpr int kVictimsChapterCount = 10;   // chapter numbers 0..9; 8 counts "all"
+inline constexpr int kVictimsListMax = 200;       // victims in one shown list
+extern std::int32_t victims_mode;                 // 0 group row, 1 victim grid, 2 chapter tabs
+extern std::int32_t victims_tab;
+extern std::int32_t victims_group;
+extern std::int32_t victims_col, victims_row;     // grid cursor, 0..2 and 0..5
+extern std::int32_t victims_selected;             // col + 3 x row
+extern std::int32_t victims_prev_selected;
+extern std::int32_t victims_count;                // victims in the shown list
+extern std::int32_t victims_list_valid;           // 0: the shown list is rebuilt
+extern std::int32_t victims_prev_dirs;
+extern std::int32_t victims_leaving;
+extern std::int32_t victims_detail_alpha;         // transparency of the details
+extern std::int32_t victims_tab_spacing;
+extern std::int32_t select_bar_x, select_bar_y, select_bar_width;
+extern std::int32_t select_bar_target_x, select_bar_target_y, select_bar_target_width;
+extern std::int32_t frame_box_ready, select_bar_ready;  // their frames are cut (once per run)
+// The groups of the victims of enabled chapters, in order of first appearance.
+extern LineList victims_groups;
+// The shown list: one entry per victim of the current group and tab.
+extern LineList victims_labels, victims_headings, victims_detail1, victims_detail2, victims_detail3;
+extern std::int32_t victims_tag_state[kVictimsListMax];  // its name_tags value when listed
+extern std::int32_t victims_chapter[kVictimsListMax];
+extern std::int32_t victims_number[kVictimsListMax];
+// Counted on entry over the whole victims list, by chapter number.
+extern std::int32_t victims_total[kVictimsChapterCount];
+extern std::int32_t victims_collected[kVictimsChapterCount];
 
 // Puts every global above back to its value at program start.
 void reset_screens_state();

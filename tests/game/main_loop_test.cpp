@@ -1,5 +1,5 @@
-// The main loop's frame, driven through the headless back end with the stand-in
-// entry points of the field and the screens reporting their calls.
+// The main loop's frame, driven through the headless back end: the entry points
+// still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,12 +10,16 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "runtime/frame_regulator.h"
 #include "runtime/sound.h"
+#include "runtime/sprites.h"
 #include "runtime/stand_in_calls.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/ending_screens.h"
 #include "support/field_picture.h"
+#include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
@@ -135,29 +139,70 @@ TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
 }
 
 TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
+  // The staff roll and the game over run for many seconds: each is ended at its
+  // first picture by a window close, and the frame is run again from there.
+  support::write_ending_screen_images(dir);
+  chapter_name = L"chap1";
   std::vector<int> pending_at_call;
   auto note = [&] {
     pending_at_call.push_back(credits_request + bad_end_request + title_request + suspend_load_request);
   };
-  for (const char* screen : {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"})
-    actions[screen] = note;
+  for (const char* screen : {"title_screen", "suspend_load"}) actions[screen] = note;
   credits_request = 2;
   bad_end_request = 1;
   title_request = 1;
   suspend_load_request = 1;
-  const Calls got = frame_calls();
-  const Calls expected = {"staff_roll_screen(1)", "game_over_screen", "title_screen", "suspend_load"};
-  EXPECT_EQ(got, expected);
+  std::vector<std::string> screens;
+  for (int i = 0; i < 2; ++i) {
+    support::close_at_next_picture(note);
+    calls.clear();
+    EXPECT_EQ(run(1), 0);
+    screens.push_back(support::ending_screen_in_slots());
+    EXPECT_EQ(calls, Calls{});
+    support::restart_platform();
+  }
+  EXPECT_EQ(screens, (std::vector<std::string>{"staff_roll_screen(1)", "game_over_screen"}));
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen", "suspend_load"}));
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
 
   credits_request = 1;
-  calls.clear();
-  run(1);
-  EXPECT_EQ(calls[0], "staff_roll_screen(0)");
+  support::close_at_next_picture();
+  EXPECT_EQ(run(1), 0);
+  EXPECT_EQ(support::ending_screen_in_slots(), "staff_roll_screen(0)");
+  support::restart_platform();
   credits_request = 3;  // not a request
-  calls.clear();
-  run(1);
+  EXPECT_EQ(run(1), -1);
   EXPECT_EQ(credits_request, 3);
+  EXPECT_EQ(support::ending_screen_in_slots(), "");
+}
+
+TEST_F(MainLoop, AnEndingScreenRunsToItsEndAndAsksForTheTitle) {
+  frame_regulator.last_tick = ReadMillisecondClock();
+  bad_end_request = 1;
+  const std::size_t before = headless::PresentCount();
+  // The game over shows its 820 pictures; the title request it raises comes
+  // after it in the order of the requests, so the title follows in this frame.
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
+  EXPECT_GE(headless::PresentCount() - before, 820u);
+  EXPECT_EQ(title_request, 0);
+  EXPECT_EQ(sound_slots[kSoundMusic].handle, -1);   // the game-over song (missing here) took the music slot
+}
+
+TEST_F(MainLoop, TheOpeningRequestPlaysTheOpeningOnce) {
+  movie_request = 1;
+  // Without music the opening ends at once; it leaves none of the field's
+  // sprites and reloads the chapter's fixed images.
+  dir.write("system_graphic/null.png",
+            support::png_bytes(support::PngKind::Rgba, 1, 3, std::vector<std::uint32_t>(3, 0xFF000000)));
+  pen_x = pen_y = 0;
+  graph_slots[2] = GraphSlot{};
+  support::coded_image_in_slot(7, 0x01000000, 4, 4);
+  frame_define(9, 7, -1, -1);
+  sprite_create(9, 9);
+  run(1);
+  EXPECT_EQ(movie_request, 0);
+  EXPECT_EQ(sprite_get(9), nullptr);
+  EXPECT_EQ(graph_slots[2].height, 3);
 }
 
 TEST_F(MainLoop, AutoRunSearchCoversEvents0To62) {

@@ -35,13 +35,19 @@ support::RefImage premultiplied(int w, int h, const std::vector<std::uint32_t>& 
   return r;
 }
 
-void run_random_draws(std::uint32_t seed, int count, bool stretched) {
+enum class Draws { Rotated, Stretched, Doubled };
+
+// Doubled: unturned, unmirrored draws at twice the width of sources wide enough
+// for whole groups of vector lanes, the way map chips are drawn.
+void run_random_draws(std::uint32_t seed, int count, Draws kind) {
+  const bool stretched = kind == Draws::Stretched, doubled = kind == Draws::Doubled;
   std::mt19937 rng(seed);
   const double quarter = std::numbers::pi / 2;
   for (int n = 0; n < count; ++n) {
     // Source: a random sub-image of a random parent, so that sampling must stay
     // inside the cut.
-    const int pw = 1 + static_cast<int>(rng() % 12), ph = 1 + static_cast<int>(rng() % 12);
+    const int side = doubled ? 40 : 12;
+    const int pw = 1 + static_cast<int>(rng() % side), ph = 1 + static_cast<int>(rng() % 12);
     const auto parent_px = random_pixels(rng, pw * ph);
     const int sx = static_cast<int>(rng() % pw), sy = static_cast<int>(rng() % ph);
     const int sw = 1 + static_cast<int>(rng() % (pw - sx)), sh = 1 + static_cast<int>(rng() % (ph - sy));
@@ -49,7 +55,7 @@ void run_random_draws(std::uint32_t seed, int count, bool stretched) {
     for (int y = sy; y < sy + sh; ++y)
       for (int x = sx; x < sx + sw; ++x) crop.push_back(parent_px[static_cast<std::size_t>(y) * pw + x]);
     // Target: random pixels, opaque or not.
-    const int tw = 24, th = 20;
+    const int tw = doubled ? 72 : 24, th = 20;
     const auto target_px = random_pixels(rng, tw * th);
 
     const int filter = static_cast<int>(rng() % 3);
@@ -69,7 +75,7 @@ void run_random_draws(std::uint32_t seed, int count, bool stretched) {
       args[3] = args[1] + static_cast<int>(rng() % 26) - 3;
       drawn = raster::stretched_geometry(args[0], args[1], args[2], args[3], sw, sh, &g);
     } else {
-      args[0] = static_cast<int>(rng() % 30) - 3;
+      args[0] = static_cast<int>(rng() % (tw + 6)) - (doubled ? 20 : 3);
       args[1] = static_cast<int>(rng() % 26) - 3;
       args[2] = static_cast<int>(rng() % (sw + 1));
       args[3] = static_cast<int>(rng() % (sh + 1));
@@ -83,6 +89,11 @@ void run_random_draws(std::uint32_t seed, int count, bool stretched) {
         default: angle = (static_cast<int>(rng() % 2000) - 1000) / 150.0; break;
       }
       mirror = static_cast<int>(rng() % 2);
+      if (doubled) {
+        scale_x = 2.0;
+        angle = 0;
+        mirror = 0;
+      }
       drawn = raster::rotated_geometry(args[0], args[1], args[2], args[3], scale_x, scale_y, angle,
                                        mirror != 0, sw, sh, &g);
     }
@@ -124,15 +135,18 @@ void run_random_draws(std::uint32_t seed, int count, bool stretched) {
 
 }  // namespace
 
-TEST(PictureReference, RotatedScaledDrawsMatchTheReference) { run_random_draws(1234, 600, false); }
+TEST(PictureReference, RotatedScaledDrawsMatchTheReference) { run_random_draws(1234, 600, Draws::Rotated); }
 
-TEST(PictureReference, StretchedDrawsMatchTheReference) { run_random_draws(98765, 400, true); }
+TEST(PictureReference, StretchedDrawsMatchTheReference) { run_random_draws(98765, 400, Draws::Stretched); }
+
+TEST(PictureReference, DoubledDrawsMatchTheReference) { run_random_draws(1357, 600, Draws::Doubled); }
 
 TEST(PictureReference, NarrowVectorFormsMatchTheReferenceToo) {
   raster::allow_wide_vectors(false);
   EXPECT_FALSE(raster::wide_vectors());
-  run_random_draws(4321, 500, false);
-  run_random_draws(8765, 300, true);
+  run_random_draws(4321, 500, Draws::Rotated);
+  run_random_draws(8765, 300, Draws::Stretched);
+  run_random_draws(2468, 300, Draws::Doubled);
   raster::allow_wide_vectors(true);
 }
 

@@ -95,13 +95,18 @@ TEST_F(GameMenu, CancelClosesTheMenuInTheNextFrame) {
 }
 
 TEST_F(GameMenu, VictimsRunsItsScreenAndComesBackToTheMenu) {
-  int victims = 0;
-  stand_in_hook = [&](const std::string& call) { victims += call == "victims_screen" ? 1 : 0; };
   frame();
-  choose(kVictims);
-  EXPECT_EQ(victims, 1);
+  press(kKeyDown);
+  // The victims screen runs its own frames; cancel (pressed in its third frame)
+  // leaves it.
+  const std::size_t presents = headless::PresentCount();
+  headless::AtPresent(presents + 3, [] { headless::KeyAt(headless::Now(), kKeyCancel, true); });
+  headless::AtPresent(presents + 5, [] { headless::KeyAt(headless::Now(), kKeyCancel, false); });
+  press(kKeyAccept);
+  EXPECT_GT(headless::PresentCount(), presents + 5);
   EXPECT_EQ(game_menu_state, kGameMenuMain);
   EXPECT_EQ(game_menu_open, 1);
+  EXPECT_EQ(title_request, 0);
 }
 
 TEST_F(GameMenu, ItemDescriptionsAreCutIntoThreeLines) {

@@ -6,6 +6,7 @@
 #include "field/render/field_render.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
+#include "runtime/screen_loop.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -24,10 +25,7 @@ void begin_frame() {
   }
   if (!drawn) return;
   frame_drawn = 1;
-  if (offscreen_handle == 0) offscreen_handle = CreateDrawableGraph(kScreenWidth, kScreenHeight, 1);
-  SelectDrawTarget(offscreen_handle);
-  SetClearColor(0, 0, 0);
-  ClearDrawTarget();
+  offscreen_begin(0, 0, 0);
 }
 
 }  // namespace

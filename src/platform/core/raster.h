@@ -79,6 +79,12 @@ void blend_span(std::uint32_t* d, const std::uint32_t* s, int n, const BlendSpec
 void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
                 std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b);
 
+// blend_rows with a doubled source: destination pixel i of each row takes source
+// pixel s[i / 2].  False (nothing done) when no fast form is at hand; the caller
+// then doubles the row itself.
+bool blend_rows_doubled(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                        std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b);
+
 // Draws src into dst through the geometry with the sampling filter and blend.
 void draw_mapped(const Surface& dst, const Surface& src, const DrawGeometry& g, int filter,
                  const BlendSpec& b);

@@ -103,6 +103,10 @@ void draw_gathered(const Surface& dst, const Surface& src, const FixedAffine& t,
       continue;
     }
     const std::uint32_t* from = srow + ix[0];
+    if (!contiguous && doubled && blend_rows_doubled(drow, dst.stride, from, 0, n, same, b)) {
+      k += same;
+      continue;
+    }
     if (!contiguous) {
       if (doubled) {
         double_pixels(row.data(), from, n);

@@ -112,13 +112,27 @@ __attribute__((target("avx2"))) inline __m256i over8(__m256i d, __m256i s) {
   return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
 }
 
-__attribute__((target("avx2"))) inline __m256i load_source8(const std::uint32_t* s, __m256i or_mask) {
-  return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), or_mask);
+// Eight source pixels from s (the group's first pixel); a doubled source holds
+// each pixel twice, so the group's eight come from four of s.
+template <bool Doubled>
+__attribute__((target("avx2"), always_inline)) inline __m256i load_source8(const std::uint32_t* s, __m256i or_mask) {
+  if constexpr (Doubled) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m256i twice = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(four),
+                                                      _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    return _mm256_or_si256(twice, or_mask);
+  } else {
+    return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), or_mask);
+  }
 }
 
-// Blends whole groups of eight; returns how many pixels it did.
+// Blends whole groups of eight; returns how many pixels it did.  With Doubled
+// set, destination pixel i takes source pixel s[i / 2].
+template <bool Doubled = false>
 __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::uint32_t* d, const std::uint32_t* s,
                                                      int n, const BlendSpec& b) {
+  // The source pixel of destination pixel i.
+  auto src = [s](int i) { return Doubled ? s + i / 2 : s + i; };
   // The blend settings in locals, so that stores through d cannot be taken to change them.
   const SpanOp op = b.op;
   const bool scale = b.param != 255;
@@ -132,7 +146,7 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
     // saturating pack gives the same sum as the 8-bit saturating add.
     const __m256i ff = _mm256_set1_epi16(0xFF);
     for (; i + 8 <= n; i += 8) {
-      const __m256i sv = load_source8(s + i, or_mask);
+      const __m256i sv = load_source8<Doubled>(src(i), or_mask);
       auto* dp = reinterpret_cast<__m256i*>(d + i);
       const __m256i dv = _mm256_loadu_si256(dp);
       const __m256i s_lo = mul_lanes8(_mm256_unpacklo_epi8(sv, zero), m16);
@@ -146,7 +160,7 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
   }
   if (op == SpanOp::Over) {
     for (; i + 8 <= n; i += 8) {
-      const __m256i sv = load_source8(s + i, or_mask);
+      const __m256i sv = load_source8<Doubled>(src(i), or_mask);
       auto* dp = reinterpret_cast<__m256i*>(d + i);
       const __m256i a = _mm256_and_si256(sv, alpha_bits);
       const __m256i solid = _mm256_cmpeq_epi32(a, alpha_bits);
@@ -167,7 +181,7 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
   }
   if (op == SpanOp::Add) {
     for (; i + 8 <= n; i += 8) {
-      const __m256i sv = scale ? mul_const8(load_source8(s + i, or_mask), m16) : load_source8(s + i, or_mask);
+      const __m256i sv = scale ? mul_const8(load_source8<Doubled>(src(i), or_mask), m16) : load_source8<Doubled>(src(i), or_mask);
       auto* dp = reinterpret_cast<__m256i*>(d + i);
       _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
     }
@@ -175,7 +189,7 @@ __attribute__((target("avx2"), always_inline)) inline int blend_span_avx2(std::u
   }
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = scale ? mul_const8(load_source8(s + i, or_mask), m16) : load_source8(s + i, or_mask);
+    const __m256i sv = scale ? mul_const8(load_source8<Doubled>(src(i), or_mask), m16) : load_source8<Doubled>(src(i), or_mask);
     auto* dp = reinterpret_cast<__m256i*>(d + i);
     _mm256_storeu_si256(dp, _mm256_subs_epu8(_mm256_loadu_si256(dp), _mm256_and_si256(sv, rgb)));
   }
@@ -187,20 +201,33 @@ __attribute__((target("avx2"))) int blend_span_avx2_call(std::uint32_t* d, const
   return blend_span_avx2(d, s, n, b);
 }
 
-__attribute__((target("avx2"))) void blend_rows_avx2(std::uint32_t* d, std::ptrdiff_t d_stride,
-                                                     const std::uint32_t* s, std::ptrdiff_t s_stride,
-                                                     int n, int rows, const BlendSpec& b) {
+template <bool Doubled>
+__attribute__((target("avx2"), always_inline)) inline void blend_rows_avx2_t(
+    std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s, std::ptrdiff_t s_stride,
+    int n, int rows, const BlendSpec& b) {
   for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) {
-    const int i = blend_span_avx2(d, s, n, b);
+    const int i = blend_span_avx2<Doubled>(d, s, n, b);
     if (i == n) continue;
     // The last few pixels through one more group of eight, padded.
     alignas(32) std::uint32_t dt[8] = {}, st[8] = {};
-    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n - i);
-    std::memcpy(dt, d + i, bytes);
-    std::memcpy(st, s + i, bytes);
+    const std::size_t count = static_cast<std::size_t>(n - i);
+    std::memcpy(dt, d + i, sizeof(std::uint32_t) * count);
+    for (std::size_t k = 0; k < count; ++k) st[k] = Doubled ? s[(i + k) / 2] : s[i + k];
     blend_span_avx2(dt, st, 8, b);
-    std::memcpy(d + i, dt, bytes);
+    std::memcpy(d + i, dt, sizeof(std::uint32_t) * count);
   }
+}
+
+__attribute__((target("avx2"))) void blend_rows_avx2(std::uint32_t* d, std::ptrdiff_t d_stride,
+                                                     const std::uint32_t* s, std::ptrdiff_t s_stride,
+                                                     int n, int rows, const BlendSpec& b) {
+  blend_rows_avx2_t<false>(d, d_stride, s, s_stride, n, rows, b);
+}
+
+__attribute__((target("avx2"))) void blend_rows_doubled_avx2(std::uint32_t* d, std::ptrdiff_t d_stride,
+                                                             const std::uint32_t* s, std::ptrdiff_t s_stride,
+                                                             int n, int rows, const BlendSpec& b) {
+  blend_rows_avx2_t<true>(d, d_stride, s, s_stride, n, rows, b);
 }
 
 bool g_wide_allowed = true;
@@ -309,6 +336,18 @@ void blend_rows(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* 
   }
 #endif
   for (int r = 0; r < rows; ++r, d += d_stride, s += s_stride) blend_span(d, s, n, b);
+}
+
+bool blend_rows_doubled(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                        std::ptrdiff_t s_stride, int n, int rows, const BlendSpec& b) {
+#if defined(NIGHTMOTH_HAVE_AVX2_KERNELS)
+  if (cpu_has_avx2()) {
+    blend_rows_doubled_avx2(d, d_stride, s, s_stride, n, rows, b);
+    return true;
+  }
+#endif
+  (void)d, (void)d_stride, (void)s, (void)s_stride, (void)n, (void)rows, (void)b;
+  return false;
 }
 
 void fill_all(const Surface& dst, std::uint32_t argb) {

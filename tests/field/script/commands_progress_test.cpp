@@ -15,6 +15,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/ending_screens.h"
 
 namespace {
 
@@ -25,7 +26,27 @@ constexpr int kKeyZ = 44;
 // The read-page mark of the test page: map 0, event 1, page 0.
 constexpr int kTestPageMark = 0 * 640 + 1 * 10 + 0;
 
-class ProgressCommands : public MainLoopScriptTest {};
+class ProgressCommands : public MainLoopScriptTest {
+ protected:
+  void SetUp() override {
+    MainLoopScriptTest::SetUp();
+    support::write_ending_screen_images(dir);
+  }
+  // Runs one frame.  An ending screen that it opens is ended at its first
+  // picture (they run for many seconds) and named by the images it loaded; ""
+  // when none opened.
+  std::string frame_ending_screen() {
+    support::close_at_next_picture();
+    std::string screen;
+    try {
+      frames(1);
+    } catch (const ProcessExit&) {
+      screen = support::ending_screen_in_slots();
+    }
+    support::restart_platform();
+    return screen;
+  }
+};
 using Screens = std::vector<std::pair<std::string, int>>;  // screen and frame
 
 std::vector<int> recorded_endings() {
@@ -52,7 +73,8 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
       {L"chap1", L"credits:1", 16, {1}, 17, 1, "staff_roll_screen(1)", 1},
       {L"extra003", L"badend:2", 0, {72}, 2, 2, "game_over_screen", 1},
       {L"extrapreview", L"バッドエンド:9", 0, {89}, 256, 9, "game_over_screen", 1},
-      {L"title", L"credits:4", 0, {4}, 8, 4, "staff_roll_screen(1)", 1},  // any other folder: row 0
+      // Any other folder: row 0; the staff roll's two backgrounds are the same there.
+      {L"title", L"credits:4", 0, {4}, 8, 4, "staff_roll_screen(0|1)", 1},
       {L"chap5", L"titlescreen:ON", 6, {40}, 6, 0, "title_screen", 1},
       {L"chap5", L"タイトルへ:on", 6, {40}, 6, 0, "title_screen", 1},
       {L"chap5", L"titlescreen:OFF", 6, {}, 6, 5, "title_screen", 0},
@@ -76,12 +98,17 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     message_window_open = 1;
     message_window_y = 123;
     start_page({c.line, kFiller});
-    frames(1);
+    const std::string ending_screen = frame_ending_screen();
     EXPECT_EQ(recorded_endings(), c.endings_after);
     EXPECT_EQ(endings_mask, c.mask_after);
     EXPECT_EQ(ending_number, c.ending_after);
-    EXPECT_EQ(calls_among({"staff_roll_screen(0)", "staff_roll_screen(1)", "game_over_screen", "title_screen"}),
-              (Screens{{c.screen, 1}}));
+    if (c.screen == "title_screen") {
+      EXPECT_EQ(ending_screen, "");
+      EXPECT_EQ(calls_among({"title_screen"}), (Screens{{"title_screen", 1}}));
+    } else {
+      EXPECT_EQ(ending_screen, c.screen);
+      EXPECT_EQ(calls_among({"title_screen"}), Screens{});
+    }
     const std::string progress = take_file("save_data/game_data.dat");
     EXPECT_EQ(progress.empty() ? 0 : 1, c.writes);
     for (int i : c.endings_after) EXPECT_EQ(file_word(progress, offsetof(GameData, endings), i), 1) << i;
@@ -90,8 +117,9 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     EXPECT_EQ(file_word(marks, 0, kTestPageMark), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
-    // Put at 480, then eased a fifth of the way down to 500 by the frame's field pass.
-    EXPECT_EQ(message_window_y, 484);
+    // Put at 480, then eased a fifth of the way down to 500 by the frame's field
+    // pass, which a frame ended inside its ending screen does not reach.
+    EXPECT_EQ(message_window_y, c.screen == "title_screen" ? 484 : 480);
     EXPECT_EQ(credits_request + bad_end_request + title_request, 0);
     run_page();
   }
@@ -99,10 +127,12 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
 
 TEST_F(ProgressCommands, ScreenRequestsOfOnePageReachTheMainLoopInOrder) {
   start_page({L"credits:0", L"badend:2", L"titlescreen:OFF", L"credits:1", kFiller});
+  std::vector<std::string> ending_screens;
+  for (int i = 0; i < 4; ++i) ending_screens.push_back(frame_ending_screen());
   run_page();
-  EXPECT_EQ(calls_among({"staff_roll_screen(0)", "staff_roll_screen(1)", "game_over_screen", "title_screen"}),
-            (Screens{{"staff_roll_screen(0)", 1}, {"game_over_screen", 2}, {"title_screen", 3},
-                     {"staff_roll_screen(1)", 4}}));
+  EXPECT_EQ(ending_screens,
+            (std::vector<std::string>{"staff_roll_screen(0)", "game_over_screen", "", "staff_roll_screen(1)"}));
+  EXPECT_EQ(calls_among({"title_screen"}), (Screens{{"title_screen", 3}}));
 }
 
 TEST_F(ProgressCommands, WaitHoldsTheScriptAndClosesTheWindowUnlessOpen) {

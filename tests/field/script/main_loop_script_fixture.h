@@ -1,7 +1,6 @@
 // Event-script pages run through whole frames of the main loop, for the commands
 // whose effect the main loop carries on: the screen requests and the scene.  The
-// screens and the field's other entry points are stand-ins; their calls are
-// recorded with the frame they came in.
+// entry points still standing in record their calls with the frame they came in.
 #pragma once
 
 #include <cstddef>
