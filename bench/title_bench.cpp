@@ -29,11 +29,13 @@ void BM_StartToTitle(benchmark::State& state) {
     state.PauseTiming();
     support::reset_test_state();
     auto reached = std::make_shared<bool>(false);
-    // The first picture of all is the title's; the close box ends the program at
-    // the close check that follows it.
-    headless::AtPresent(1, [reached] {
-      *reached = chapter_name == L"title" && title_run.state == kTitleBlackPause;
+    // The close box ends the program at the close check that follows the title's
+    // first picture (the first frame of the main loop presents the field first).
+    support::each_present([reached] {
+      if (title_presents == 0) return true;
+      *reached = title_presents == 1 && title_run.state == kTitleBlackPause;
       headless::CloseRequestAt(headless::Now());
+      return false;
     });
     state.ResumeTiming();
     try {

@@ -92,7 +92,7 @@ void title_hand_over() {
   for (std::int32_t& page : previous_page) page = -1;
   refresh_event_pages(0);
   music_reset_channels();
-  delete_sprites(1, kLastSprite);
+  sprites_delete_all();
   map_init_state = -1;
   load_chapter_resources();
   reset_player_and_map();

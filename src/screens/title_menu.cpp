@@ -57,7 +57,7 @@ int state_after_chapter_choice() {
 }
 
 void place_marker(int k, int frame, int x) {
-  title_sprite(kMarkerFirst + k, frame, x, kMarkerY);
+  sprite_place(kMarkerFirst + k, frame, 0, x, kMarkerY);
 }
 
 // The markers of chapter row c: cleared, then one per ending.

@@ -12,8 +12,6 @@ inline constexpr int kTitleMarker2Slot = 7;      // "system_graphic/title_hosi_2
 inline constexpr int kTitlePlateSlot = 8;        // "system_graphic/message_window.png"
 
 // Sprites (and, where they match, frames).
-inline constexpr int kTitleBackFirst = 1;        // 240 background rows
-inline constexpr int kTitleBackRows = 240;
 inline constexpr int kTitleRowFirst = 241;       // 240 title rows
 inline constexpr int kTitleRows = 240;
 inline constexpr int kTitleOverlay = 500;        // highlight overlay
@@ -30,7 +28,6 @@ inline constexpr int kTitlePlate = 700;          // sprite of the notice plate
 inline constexpr int kTitlePlateFrame = 530;
 inline constexpr int kTitlePromptSprite = 711;
 inline constexpr int kTitleBottomLineSprite = 712;
-inline constexpr int kLastSprite = 1023;
 
 // Sound slots of the two title songs.
 inline constexpr int kTitleSongFirst = 251;
@@ -39,12 +36,7 @@ inline constexpr int kTitleSongSecond = 250;
 inline constexpr int kTitleOffsetIntro = 80;     // title_offset while the title fades in
 inline constexpr int kMainMenuY = 310;           // centre row of the menus
 
-// Creates sprite `sprite` on `frame` at (x, y); the record, or null when the frame
-// cannot be shown (its picture did not load).
-struct Sprite;
-Sprite* title_sprite(int sprite, int frame, int x, int y);
-// The record of sprite n, or null when it is empty or beyond the table.
-Sprite* sprite_record(int n);
+// Deletes sprites first to last.
 void delete_sprites(int first, int last);
 
 // ---- pictures (title_picture.cpp)

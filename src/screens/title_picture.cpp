@@ -8,6 +8,7 @@
 #include "runtime/input.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
+#include "screens/row_wave.h"
 #include "screens/title_parts.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -16,10 +17,7 @@ namespace {
 
 constexpr int kLogoX = 320, kLogoY = 240;
 constexpr int kLogoSize = 256;
-constexpr int kBackRowWidth = 512;
 constexpr int kTitleRowWidth = 653;
-constexpr int kBackWave = 20;          // amplitude of the background's wave
-constexpr int kBackShift = -50;
 constexpr int kDoubleScale = 512;      // 2.0
 constexpr int kTintScaleX = 20480;     // 80.0: a 16-pixel strip fills the screen
 constexpr int kTintStep = 10;
@@ -32,16 +30,9 @@ constexpr int kPulseCycle = 128;
 
 bool accept_held() { return input_state.accept_held != 0; }
 
-// Defines a sized frame with its source corner at (src_x, src_y).
-void define_frame(int frame, int slot, int src_x, int src_y, int width, int height) {
-  pen_x = src_x;
-  pen_y = src_y;
-  frame_define(frame, slot, width, height);
-}
-
-// The wave's offset, in single precision as the picture has always been drawn:
+// The title's wave, in single precision as the picture has always been drawn:
 // sin(phase / 256 turns) times the amplitude, truncated, never reaching it.
-int wave_offset(int phase, int amplitude) {
+int title_wave(int phase, int amplitude) {
   if (amplitude == 0) return 0;
   const float pi = static_cast<float>(M_PI);
   const float angle = static_cast<float>(phase) / 256.0f * 2.0f * pi;
@@ -64,66 +55,53 @@ void draw_notice_lines(int transparency) {
 
 }  // namespace
 
-Sprite* title_sprite(int sprite, int frame, int x, int y) {
-  pen_x = x;
-  pen_y = y;
-  if (sprite_create(sprite, frame) != 0) return nullptr;
-  return sprites[sprite].get();
-}
-
-Sprite* sprite_record(int n) {
-  return n >= 0 && n < static_cast<int>(sprites.size()) ? sprites[n].get() : nullptr;
-}
-
 void delete_sprites(int first, int last) {
   for (int n = first; n <= last; ++n) sprite_delete(n);
 }
 
 void title_load_pictures() {
-  if (graph_load(kTitleBackSlot, L"system_graphic/title_back_mask.png") > 0) {
-    for (int n = 1; n <= kTitleBackRows; ++n) define_frame(n, kTitleBackSlot, 0, n - 1, kBackRowWidth, 1);
-  }
-  for (int n = 1; n <= kTitleBackRows; ++n) title_sprite(n, n, 0, 10000);
+  graph_load(kTitleBackSlot, L"system_graphic/title_back_mask.png");
+  wave_rows_setup(kTitleBackSlot);
 
   if (graph_load(kTitlePictureSlot, L"system_graphic/title_new.png") > 0) {
     for (int n = kTitleRowFirst; n < kTitleRowFirst + kTitleRows; ++n)
-      define_frame(n, kTitlePictureSlot, 0, n - kTitleRowFirst, kTitleRowWidth, 1);
+      frame_cut(n, kTitlePictureSlot, 0, n - kTitleRowFirst, kTitleRowWidth, 1);
   }
   for (int n = kTitleRowFirst; n < kTitleRowFirst + kTitleRows; ++n) {
-    if (Sprite* s = title_sprite(n, n, 0, 1000)) s->flags = kSpriteCentred;
+    sprite_place(n, n, kSpriteCentred, 0, 1000);
   }
-  define_frame(kTitleOverlay, kTitlePictureSlot, 750, 190, 253, 57);
-  if (Sprite* s = title_sprite(kTitleOverlay, kTitleOverlay, 750, 190)) {
+  frame_cut(kTitleOverlay, kTitlePictureSlot, 750, 190, 253, 57);
+  if (Sprite* s = sprite_place(kTitleOverlay, kTitleOverlay, 0, 750, 190)) {
     s->scale_x = s->scale_y = kDoubleScale;
     s->blend = kSpriteBlendAdd;
     s->alpha = 0;
   }
 
   graph_load(kTitleBarSlot, L"system_graphic/select_line_red.png");
-  define_frame(kSelectorBarFirst, kTitleBarSlot, 0, 0, 8, 16);
-  define_frame(kSelectorBarFirst + 1, kTitleBarSlot, 8, 0, 16, 16);
-  define_frame(kSelectorBarFirst + 2, kTitleBarSlot, 24, 0, 8, 16);
+  frame_cut(kSelectorBarFirst, kTitleBarSlot, 0, 0, 8, 16);
+  frame_cut(kSelectorBarFirst + 1, kTitleBarSlot, 8, 0, 16, 16);
+  frame_cut(kSelectorBarFirst + 2, kTitleBarSlot, 24, 0, 8, 16);
   graph_load(kTitleLogoSlot, L"system_graphic/emberlyn.png");
-  define_frame(kTitleLogo, kTitleLogoSlot, 0, 0, kLogoSize, kLogoSize);
+  frame_cut(kTitleLogo, kTitleLogoSlot, 0, 0, kLogoSize, kLogoSize);
   graph_load(kTitleMarkerSlot, L"system_graphic/title_hosi.png");
   graph_load(kTitleMarker2Slot, L"system_graphic/title_hosi_2.png");
   for (int k = 0; k < 3; ++k) {
-    define_frame(kMarkerCleared + k, kTitleMarkerSlot, 32 * k, 0, 32, 32);
-    define_frame(kMarkerSeenAlt + k, kTitleMarker2Slot, 32 * k, 0, 32, 32);
+    frame_cut(kMarkerCleared + k, kTitleMarkerSlot, 32 * k, 0, 32, 32);
+    frame_cut(kMarkerSeenAlt + k, kTitleMarker2Slot, 32 * k, 0, 32, 32);
   }
   graph_load(kTitlePlateSlot, L"system_graphic/message_window.png");
-  define_frame(kTitlePlateFrame, kTitlePlateSlot, 0, 0, 640, 128);
+  frame_cut(kTitlePlateFrame, kTitlePlateSlot, 0, 0, 640, 128);
   for (int k = 0; k < kTitleTintCount; ++k)
-    define_frame(kTitleTintFirst + k, kTitleBackSlot, 400 + 8 * k, 0, 16, 240);
-  define_frame(kTitlePromptSprite, kTitlePictureSlot, 654, 0, 248, 30);
-  define_frame(kTitleBottomLineSprite, kTitlePictureSlot, 0, 235, 452, 22);
+    frame_cut(kTitleTintFirst + k, kTitleBackSlot, 400 + 8 * k, 0, 16, 240);
+  frame_cut(kTitlePromptSprite, kTitlePictureSlot, 654, 0, 248, 30);
+  frame_cut(kTitleBottomLineSprite, kTitlePictureSlot, 0, 235, 452, 22);
 }
 
 void title_draw_tints() {
   const int s = title_run.state;
   if ((s >= kTitleFadeIn && s <= kTitleLeaveSuspend) || s == kTitleConfiguration) {
     for (int k = 0; k < kTitleTintCount; ++k) {
-      Sprite* tint = title_sprite(kTitleTintFirst + k, kTitleTintFirst + k, 0, 0);
+      Sprite* tint = sprite_place(kTitleTintFirst + k, kTitleTintFirst + k, 0, 0, 0);
       int& alpha = title_run.tint_alpha[k];
       alpha = title_hover == k ? std::min(alpha + kTintStep, 255) : std::max(alpha - kTintStep, 0);
       if (tint == nullptr) continue;
@@ -173,10 +151,7 @@ void title_logo_step() {
       break;
     default: return;
   }
-  if (Sprite* logo = title_sprite(kTitleLogo, kTitleLogo, kLogoX, kLogoY)) {
-    logo->flags = kSpriteCentred;
-    logo->alpha = alpha;
-  }
+  if (Sprite* logo = sprite_place(kTitleLogo, kTitleLogo, kSpriteCentred, kLogoX, kLogoY)) logo->alpha = alpha;
   if (accept_held()) {
     t.state = kTitleFadeIn;
     t.cover_alpha = 255;
@@ -187,18 +162,12 @@ void title_place_picture() {
   TitleRun& t = title_run;
   ++t.wave_counter;
   sprite_delete(kTitleLogo);
-  for (int i = kTitleBackFirst; i < kTitleBackFirst + kTitleBackRows; ++i) {
-    Sprite* row = sprite_record(i);
-    if (row == nullptr) continue;
-    row->x = wave_offset(t.wave_counter + i - 1, kBackWave) + kBackShift;
-    row->y = 2 * (i - 1);
-    row->scale_x = row->scale_y = kDoubleScale;
-  }
+  wave_rows_place(t.wave_counter, 255);
   const int amplitude = 255 - t.intro_timer;
   for (int i = kTitleRowFirst; i < kTitleRowFirst + kTitleRows; ++i) {
-    Sprite* row = sprite_record(i);
+    Sprite* row = sprite_get(i);
     if (row == nullptr) continue;
-    row->x = 320 + wave_offset(t.wave_counter + i - kTitleRowFirst, amplitude);
+    row->x = 320 + title_wave(t.wave_counter + i - kTitleRowFirst, amplitude);
     row->y = i - kTitleRowFirst + title_offset;
     row->alpha = t.intro_timer;
   }
@@ -220,20 +189,15 @@ void title_prompt() {
   title_pulse += t.pulse_counter < kPulseHalf ? 4 : -4;
   if (t.pulse_counter > kPulseCycle) t.pulse_counter = 0;
   title_pulse = std::clamp(title_pulse, 0, 255);
-  if (Sprite* prompt = title_sprite(kTitlePromptSprite, kTitlePromptSprite, 320, 350)) {
-    prompt->flags = kSpriteCentred;
+  if (Sprite* prompt = sprite_place(kTitlePromptSprite, kTitlePromptSprite, kSpriteCentred, 320, 350))
     prompt->alpha = title_pulse;
-  }
-  if (Sprite* line = title_sprite(kTitleBottomLineSprite, kTitleBottomLineSprite, 320, 460)) line->flags = kSpriteCentred;
+  sprite_place(kTitleBottomLineSprite, kTitleBottomLineSprite, kSpriteCentred, 320, 460);
 }
 
 bool title_notice_step() {
   TitleRun& t = title_run;
   Sprite* plate = nullptr;
-  auto make_plate = [&] {
-    plate = title_sprite(kTitlePlate, kTitlePlateFrame, 320, kPlateY);
-    if (plate) plate->flags = kSpriteCentred;
-  };
+  auto make_plate = [&] { plate = sprite_place(kTitlePlate, kTitlePlateFrame, kSpriteCentred, 320, kPlateY); };
   switch (t.state) {
     case kTitleNoticeIn: {
       ++t.title_counter;

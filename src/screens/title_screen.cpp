@@ -10,9 +10,9 @@
 #include "runtime/display.h"
 #include "runtime/input.h"
 #include "runtime/progress_files.h"
+#include "runtime/screen_loop.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
-#include "screens/screen_frame.h"
 #include "screens/screens.h"
 #include "screens/title_parts.h"
 #include "state/runtime_state.h"
@@ -76,7 +76,7 @@ void queue_unlock_notices() {
 // Run at the entry and again after the victims screen.
 void title_restart() {
   configuration_menu_restart();
-  delete_sprites(1, kLastSprite);
+  sprites_delete_all();
   sound_stop(kTitleSongFirst);
   sound_stop(kTitleSongSecond);
   chapter_name = L"title";
@@ -168,13 +168,6 @@ void update_before_drawing() {
   }
 }
 
-void select_offscreen() {
-  if (offscreen_handle == 0) offscreen_handle = CreateDrawableGraph(kScreenWidth, kScreenHeight, 1);
-  SelectDrawTarget(offscreen_handle);
-  SetClearColor(0, 0, 0);
-  ClearDrawTarget();
-}
-
 // One frame of the menu of the state; Restart when the title must start over.
 MenuOutcome run_menu() {
   switch (title_run.state) {
@@ -194,11 +187,6 @@ MenuOutcome run_menu() {
   const int s = title_run.state;
   if (s >= kTitleSlideUp && s <= kTitleLeaveSuspend) sprite_delete(kTitlePromptSprite);
   return MenuOutcome::Stay;
-}
-
-void draw_cover() {
-  fill_colour = FillColour{0, 0, 0, static_cast<std::uint8_t>(std::min(title_run.cover_alpha, kCoverFull))};
-  fill_box(0, 0, kScreenWidth, kScreenHeight);
 }
 
 void second_song_step() {
@@ -226,7 +214,7 @@ void title_screen() {
     update_before_drawing();
     // The last frame of a fade is not drawn: the next pass starts the chapter.
     if (title_run.title_leave) continue;
-    select_offscreen();
+    offscreen_begin(0, 0, 0);
     title_draw_tints();
     if (notice_runs()) {
       if (!title_notice_step()) continue;
@@ -240,7 +228,9 @@ void title_screen() {
       title_restart();
       continue;
     }
-    draw_cover();
+    cover_screen(0, 0, 0, title_run.cover_alpha);
+    ++title_run.frames_presented;
+    ++title_presents;
     screen_frame_end();
     second_song_step();
   }

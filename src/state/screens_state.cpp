@@ -36,6 +36,7 @@ LineList victim_field3;
 
 // ---- title screen
 TitleRun title_run;
+std::int32_t title_presents = 0;
 std::int32_t title_offset = 0;
 std::int32_t title_hover = 0;
 std::int32_t marker_row = 0;
@@ -145,6 +146,7 @@ void reset_screens_state() {
   // achievements and statistics
   // title screen
   title_run = TitleRun{};
+  title_presents = 0;
   title_offset = 0;
   title_hover = 0;
   marker_row = 0;

@@ -121,8 +121,10 @@ struct TitleRun {
   std::wstring notice_lines[kTitleNoticeLines];
   bool notice_accept = false;            // accept seen while a notice waits
   bool title_leave = false;              // a chapter start was decided
+  std::int32_t frames_presented = 0;     // pictures presented in this run
 };
 extern TitleRun title_run;
+extern std::int32_t title_presents;           // pictures the title screen has presented in all
 // Kept for the program's whole run.
 extern std::int32_t title_offset;             // y of the title picture: 80, sliding to 39
 extern std::int32_t title_hover;              // main-menu row under the cursor (0-8)

@@ -24,6 +24,7 @@
 #include "support/scoped_settings.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
+#include "support/title_driver.h"
 
 namespace {
 
@@ -39,11 +40,19 @@ class MainLoop : public ::testing::Test {
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
-    stand_in_hook = [this](const std::string& call) {
-      calls.push_back(call);
-      auto action = actions.find(call);
-      if (action != actions.end()) action->second();
-    };
+    stand_in_hook = [this](const std::string& call) { note(call); };
+    watch_title();
+  }
+  void note(const std::string& call) {
+    calls.push_back(call);
+    auto action = actions.find(call);
+    if (action != actions.end()) action->second();
+  }
+  // The title screen is played through to "New Game" of the chapter under its
+  // cursor ("Yes" when the chapter has a suspend file); "title_screen" is noted
+  // (and its action run) at its first picture.  A back end reset forgets this.
+  void watch_title() {
+    support::autopilot_title([this] { note("title_screen"); });
   }
   void TearDown() override { stand_in_hook = nullptr; }
 
@@ -80,10 +89,10 @@ TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   EXPECT_EQ(map_init_state, 0);
 
   // The second frame initialises the map, serves the title request, then loads the
-  // map that the initialisation marked for loading.
+  // map of the chapter the title started.
   EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
   EXPECT_EQ(title_request, 0);
-  EXPECT_EQ(map_init_state, 2);
+  EXPECT_EQ(map_init_state, -1);  // the chapter's events start at the next frame
   EXPECT_EQ(loaded_map, current_map);
 }
 
@@ -162,6 +171,10 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
     support::restart_platform();
   }
   EXPECT_EQ(screens, (std::vector<std::string>{"staff_roll_screen(1)", "game_over_screen"}));
+  // The title is left by "Yes" to the suspend question, which raises the request
+  // once more.
+  watch_title();
+  dir.write("save_data/chap1_save_tyukan.dat", "suspended");
   EXPECT_EQ(frame_calls(), (Calls{"title_screen", "suspend_load"}));
   EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
 
@@ -260,12 +273,12 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
     event_pages[5][e][0].cond_flag = 300;
   }
   struct Seen {
-    int graphic10, word19_10, pos_x10, done_any, running, loaded;
+    int graphic10, word19_10, pos_x10, done_any, running, loaded, current;
   } seen{};
   // The title screen runs after the map initialisation and before the map load.
   actions["title_screen"] = [&] {
     seen = {event_states[10].graphic, event_states[10].reserved[8], event_pos[10].x, 0, event_running,
-            loaded_map};
+            loaded_map, current_map};
     for (int e = 0; e < kEventsPerMap; ++e) seen.done_any |= event_done[e];
   };
   suspend_restore_count = 1;
@@ -282,8 +295,9 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   EXPECT_EQ(seen.done_any, 0);
   EXPECT_EQ(seen.running, 0);
   EXPECT_EQ(seen.loaded, -1);   // marked for loading in the same frame
-  EXPECT_EQ(current_map, 3);    // the shown map stands
-  EXPECT_EQ(loaded_map, 3);
+  EXPECT_EQ(seen.current, 3);   // the shown map stands
+  EXPECT_EQ(current_map, 0);    // ... until the chapter starts on map 0
+  EXPECT_EQ(loaded_map, 0);
   EXPECT_EQ(map_changed_by_teleport, 1);
   EXPECT_EQ(suspend_restore_count, 0);
 
@@ -525,13 +539,7 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
 
 TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   constexpr int kResumedMap = 4;
-  actions["title_screen"] = [] {
-    chapter_name = L"chap1";
-    current_map = 0;
-    map_init_state = -1;
-    loaded_map = -2;
-    suspend_load_request = 1;
-  };
+  dir.write("save_data/chap1_save_tyukan.dat", "suspended");  // the title asks, the pilot says "Yes"
   actions["suspend_load"] = [] {
     suspend_restore_count = 2;
     current_map = kResumedMap;

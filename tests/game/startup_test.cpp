@@ -2,6 +2,7 @@
 // platform set-up, the save folder, and the first frames until the window closes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "state/screens_state.h"
 #include "support/debug_capture.h"
 #include "support/temp_dir.h"
+#include "support/title_driver.h"
 
 namespace {
 
@@ -23,14 +25,19 @@ struct ProgramRun {
   int first_camera_x = 0, first_camera_y = 0;  // as the first frame's picture showed them
 };
 
-// Runs the program until it ends; the title screen notes the frame it runs in
-// (every frame is drawn and presented twice).
+// Runs the program until it ends; notes the frame of the main loop in which the
+// title screen shows its first picture (every frame of the field is drawn and
+// presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  stand_in_hook = [&](const std::string& call) {
-    run.calls.push_back(call);
-    if (call == "title_screen" && title_frame) *title_frame = static_cast<int>(headless::PresentCount() / 2);
-  };
+  stand_in_hook = [&](const std::string& call) { run.calls.push_back(call); };
+  // Shared with the present hook, which outlives this run.
+  auto first_title_picture = std::make_shared<std::size_t>(0);
+  support::each_present([first_title_picture] {
+    if (chapter_name != L"title") return true;
+    *first_title_picture = headless::PresentCount();
+    return false;
+  });
   headless::AtPresent(1, [&] {
     run.first_camera_x = camera_x;
     run.first_camera_y = camera_y;
@@ -41,6 +48,7 @@ ProgramRun run_program(int* title_frame = nullptr) {
     run.exit_code = e.code;
   }
   stand_in_hook = nullptr;
+  if (title_frame && *first_title_picture > 0) *title_frame = static_cast<int>((*first_title_picture - 1) / 2);
   return run;
 }
 

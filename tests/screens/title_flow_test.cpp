@@ -3,6 +3,7 @@
 // screen and back, "Exit Game", the close box, and the ending markers and tints.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "runtime/sound.h"
@@ -147,26 +148,47 @@ TEST_F(TitleTest, NewUnlockNoticesAreAllMarkedAndSavedButOnlyTheLastIsShown) {
 }
 
 TEST_F(TitleTest, VictimsRunsItsScreenThenTheIntroPlaysAgainWithTheCursorKept) {
-  std::vector<std::int32_t> hover_on_menu;
-  support::each_present([&] {
-    if (title_run.state == kTitleMainMenu && (hover_on_menu.empty() || states.size() > 1) &&
-        (hover_on_menu.size() < 2) && selector_state.active && selector_state.row == title_hover &&
-        (hover_on_menu.empty() || count_calls("victims_screen") == 1))
-      hover_on_menu.push_back(title_hover);
-    return hover_on_menu.size() < 2;
+  // The victims screen presents pictures of its own (the title's count stands
+  // still); it is left with the cancel key.
+  struct Watch {
+    std::int32_t title_presents_seen = 0;
+    int victims_pictures = 0;
+    bool cancel_down = false;
+    std::vector<std::int32_t> hover_on_menu;   // at the first menu frame of each intro
+    bool intro = true;
+  };
+  auto w = std::make_shared<Watch>();
+  support::each_present([w] {
+    const bool title_picture = title_presents != w->title_presents_seen;
+    w->title_presents_seen = title_presents;
+    if (w->cancel_down) {
+      headless::KeyAt(headless::Now(), support::kKeyCancel, false);
+      w->cancel_down = false;
+    } else if (!title_picture) {
+      if (++w->victims_pictures == 5) {
+        headless::KeyAt(headless::Now(), support::kKeyCancel, true);
+        w->cancel_down = true;
+      }
+    }
+    if (title_picture && title_run.state != kTitleMainMenu) w->intro = true;
+    if (title_picture && title_run.state == kTitleMainMenu && w->intro) {
+      w->intro = false;
+      w->hover_on_menu.push_back(title_hover);
+    }
+    return true;
   });
   support::drive_title(repeat(kTitleMainMenu, kKeyDown, 6) + Moves{{kTitleMainMenu, kKeyAccept}} +
                        repeat(kTitleMainMenu, kKeyUp, 6) +
                        Moves{{kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}});
   ASSERT_TRUE(run_title().returned);
-  EXPECT_EQ(count_calls("victims_screen"), 1);
+  EXPECT_GE(w->victims_pictures, 5);
   const std::vector<std::int32_t> expected = {kTitleBlackPause, kTitleFadeIn,  kTitlePrompt,
                                               kTitleSlideUp,    kTitleMainMenu, kTitleBlackPause,
                                               kTitleFadeIn,     kTitlePrompt,  kTitleSlideUp,
                                               kTitleMainMenu,   kTitleNewOrContinue, kTitleLeaveNewGame};
   EXPECT_EQ(visited(), expected);
-  ASSERT_EQ(hover_on_menu.size(), 2u);
-  EXPECT_EQ(hover_on_menu[1], 6);  // back on "Victims"
+  // The menu's cursor comes back on "Victims".
+  EXPECT_EQ(w->hover_on_menu, (std::vector<std::int32_t>{0, 6}));
 }
 
 TEST_F(TitleTest, ExitGameEndsTheProcessAndSavesNothing) {

@@ -61,7 +61,57 @@ struct Pilot {
   }
 };
 
+struct Autopilot {
+  std::function<void()> on_visit;
+  std::int32_t presents_seen = 0;
+  bool accept_down = false;
+  bool tapped = false;   // accept was tapped: let go at the next present
+
+  void step() {
+    // Only the title's own pictures count; a run's first picture starts a visit.
+    const bool title_picture = title_presents != presents_seen;
+    presents_seen = title_presents;
+    if (!title_picture) {
+      if (accept_down) release();
+      return;
+    }
+    if (title_run.frames_presented == 1 && on_visit) on_visit();
+    const std::int32_t s = title_run.state;
+    if (intro_state(s)) {
+      press();
+      return;
+    }
+    if (tapped || accept_down) {
+      release();
+      return;
+    }
+    if ((selector_state_of(s) && selector_state.active != 0) || s == kTitleNoticeWait) {
+      press();
+      tapped = true;
+    }
+  }
+  void press() {
+    headless::KeyAt(headless::Now(), kKeyAccept, true);
+    accept_down = true;
+  }
+  void release() {
+    headless::KeyAt(headless::Now(), kKeyAccept, false);
+    accept_down = false;
+    tapped = false;
+  }
+};
+
 }  // namespace
+
+void autopilot_title(std::function<void()> on_visit) {
+  auto pilot = std::make_shared<Autopilot>();
+  pilot->on_visit = std::move(on_visit);
+  pilot->presents_seen = title_presents;
+  each_present([pilot] {
+    pilot->step();
+    return true;
+  });
+}
 
 void each_present(std::function<bool()> step) {
   schedule_step(std::make_shared<std::function<bool()>>(std::move(step)));

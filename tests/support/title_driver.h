@@ -34,6 +34,14 @@ struct TitleMove {
 void drive_title(std::vector<TitleMove> moves, bool hold_intro = true);
 inline constexpr std::int32_t kTitleDriveLimitMs = 40000;
 
+// For tests of other parts that reach the title screen: every visit of the title
+// is played through with accept alone (held through the intro, tapped on an
+// unlock notice and in each menu: the row under the cursor, "New Game", "Yes"),
+// and on_visit runs at the
+// first picture of each visit.  Keys are touched only while the title runs; the
+// pilot lasts until the back end is reset.
+void autopilot_title(std::function<void()> on_visit);
+
 // The moves that start chapter row `row` of the main menu with "New Game" (the
 // main menu's cursor on row 0, no suspend file).
 std::vector<TitleMove> new_game_moves(int row = 0);

@@ -44,6 +44,7 @@ class ProgressCommands : public MainLoopScriptTest {
       screen = support::ending_screen_in_slots();
     }
     support::restart_platform();
+    watch_title();
     return screen;
   }
 };
@@ -113,13 +114,14 @@ TEST_F(ProgressCommands, EndingsAreRecordedAndTheirScreenRunsInTheSameFrame) {
     EXPECT_EQ(progress.empty() ? 0 : 1, c.writes);
     for (int i : c.endings_after) EXPECT_EQ(file_word(progress, offsetof(GameData, endings), i), 1) << i;
     // The page counts as read at once, and the message window is put away.
-    const std::string marks = take_file(std::string("save_data/") + to_sjis_temp(chapter_name.c_str()) + "_chk_page.dat");
+    // (The title screen names itself the chapter while it runs.)
+    const std::string marks = take_file(std::string("save_data/") + to_sjis_temp(c.chapter) + "_chk_page.dat");
     EXPECT_EQ(file_word(marks, 0, kTestPageMark), 1);
     EXPECT_EQ(viewed_pages[kTestPageMark], 1);
     EXPECT_EQ(message_window_open, 0);
-    // Put at 480, then eased a fifth of the way down to 500 by the frame's field
-    // pass, which a frame ended inside its ending screen does not reach.
-    EXPECT_EQ(message_window_y, c.screen == "title_screen" ? 484 : 480);
+    // Put at 480; the frame's field pass, which would ease it down, is not
+    // reached by a frame ended inside its screen.
+    EXPECT_EQ(message_window_y, 480);
     EXPECT_EQ(credits_request + bad_end_request + title_request, 0);
     run_page();
   }
@@ -130,8 +132,10 @@ TEST_F(ProgressCommands, ScreenRequestsOfOnePageReachTheMainLoopInOrder) {
   std::vector<std::string> ending_screens;
   for (int i = 0; i < 4; ++i) ending_screens.push_back(frame_ending_screen());
   run_page();
+  // (The title screen, ended here at its first picture, leaves its own name as the
+  // chapter: the staff roll's two backgrounds are the same there.)
   EXPECT_EQ(ending_screens,
-            (std::vector<std::string>{"staff_roll_screen(0)", "game_over_screen", "", "staff_roll_screen(1)"}));
+            (std::vector<std::string>{"staff_roll_screen(0)", "game_over_screen", "", "staff_roll_screen(0|1)"}));
   EXPECT_EQ(calls_among({"title_screen"}), (Screens{{"title_screen", 3}}));
 }
 

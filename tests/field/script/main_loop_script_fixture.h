@@ -1,6 +1,9 @@
 // Event-script pages run through whole frames of the main loop, for the commands
 // whose effect the main loop carries on: the screen requests and the scene.  The
-// entry points still standing in record their calls with the frame they came in.
+// entry points still standing in record their calls with the frame they came in,
+// and so does the title screen (as "title_screen", at its first picture), which
+// is played through to "New Game" of the chapter under its cursor when a test
+// lets it run.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,7 @@
 #include "game/startup.h"
 #include "runtime/stand_in_calls.h"
 #include "support/sprite_picture.h"
+#include "support/title_driver.h"
 
 class MainLoopScriptTest : public ScriptTest {
  protected:
@@ -25,15 +29,21 @@ class MainLoopScriptTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     SetRunWhileInactive(1);
-    support::enlarge_sprite_tables();  // the main loop draws the field
+    support::enlarge_sprite_tables();  // the main loop draws the field, the title its picture
     // The field is shown: its map is initialised and loaded.
     map_init_state = 2;
     current_map = loaded_map = shown_map = 0;
     ensure_save_folder();
-    stand_in_hook = [this](const std::string& call) {
-      calls.push_back(call);
-      call_frames.push_back(frame);
-    };
+    stand_in_hook = [this](const std::string& call) { note_call(call); };
+    watch_title();
+  }
+  // Arms the title's pilot (a back end reset forgets it).
+  void watch_title() {
+    support::autopilot_title([this] { note_call("title_screen"); });
+  }
+  void note_call(const std::string& call) {
+    calls.push_back(call);
+    call_frames.push_back(frame);
   }
   void TearDown() override {
     stand_in_hook = nullptr;
