@@ -11,7 +11,6 @@
 #include "game/startup.h"
 #include "runtime/choice_windows.h"
 #include "runtime/sprites.h"
-#include "runtime/stand_in_calls.h"
 #include "screens/screens.h"
 #include "save_fixture.h"
 
