@@ -6,9 +6,17 @@
 void title_screen();
 void staff_roll_screen(int mode);
 void game_over_screen();
+// Reads the current chapter's suspend file back and deletes it (a file too short
+// to hold its header and map name is refused and moved aside as "<name>.bad").
 void suspend_load();
+// One frame of the save (mode 0) or load (mode 1) screen.
 void save_load_screen(int mode);
+// One frame of the in-game menu.
 void game_menu();
+// Writes the current chapter's suspend file and its side-episode file, both or
+// neither: false when they could not be written (the files on disk stay as they
+// were).
+bool suspend_save();
 void victims_screen();
 
 // ---- configuration menu (state 76 of the title screen)

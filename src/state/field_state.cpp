@@ -220,6 +220,7 @@ std::int32_t choice_window_y = 0;
 std::int32_t skip_icon_ready = 0, skip_icon_x = 0, skip_icon_target = 0, skip_icon_hold = 0;
 
 // ---- sound and music commands
+std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 std::int32_t gfx_list_pos = 0;
@@ -240,10 +241,15 @@ std::int32_t portrait_left_mirrored = 0, portrait_right_mirrored = 0, portrait_c
 // ---- party and side-episode commands
 std::int32_t party[kPartyEntries];
 std::int32_t party_graphics[kPartyEntries];
-std::int32_t zap_target_map = 0;
+std::wstring party_names[kPartyPortraits];
+std::int32_t zapping_active = 0;
+std::int32_t zap_target_map = -1;
 std::int32_t zap_stored_pos[2];
 std::int32_t zap_stored_graphic = 0;
 std::int32_t zap_stored_facing = 0;
+std::int32_t zap_stored_party[kPartyPortraits];
+std::wstring zap_stored_names[kPartyPortraits];
+std::int32_t zap_stored_chapter = 0;
 
 // ---- chapter-4 opening animation
 std::int32_t ray_key_times[kRayKeyRows][kRayMaxLayers];
@@ -459,6 +465,7 @@ void reset_field_state() {
   choice_bar_y = choice_window_y = 0;
   skip_icon_ready = skip_icon_x = skip_icon_target = skip_icon_hold = 0;
   // sound and music commands
+  zero_fill(se_loop_flags);
   // map, movement and character commands
   gfx_list_pos = 0;
   // screen effect commands
@@ -475,9 +482,15 @@ void reset_field_state() {
   // party and side-episode commands
   zero_fill(party);
   zero_fill(party_graphics);
-  zap_target_map = 0;
+  for (std::wstring& name : party_names) name.clear();
+  zapping_active = 0;
+  zap_target_map = -1;
   zero_fill(zap_stored_pos);
-  zap_stored_graphic = zap_stored_facing = 0;
+  zap_stored_graphic = 0;
+  zap_stored_facing = 0;
+  zero_fill(zap_stored_party);
+  for (std::wstring& name : zap_stored_names) name.clear();
+  zap_stored_chapter = 0;
   // chapter-4 opening animation
   zero_fill(ray_key_times);
   zero_fill(ray_last_key);

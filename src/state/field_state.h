@@ -410,6 +410,10 @@ extern std::int32_t choice_window_y;
 extern std::int32_t skip_icon_ready, skip_icon_x, skip_icon_target, skip_icon_hold;
 
 // ---- sound and music commands
+inline constexpr int kSeLoopFlagCount = 256;
+// 1 where the sound effect of that se_names entry was started looped by a
+// script, so that a resumed game can start it again.
+extern std::int32_t se_loop_flags[kSeLoopFlagCount];
 
 // ---- map, movement and character commands
 extern std::int32_t gfx_list_pos;                  // 1-based chara_names entry of the last gfxchange
@@ -461,10 +465,19 @@ extern std::int32_t portrait_left_mirrored, portrait_right_mirrored, portrait_ce
 inline constexpr int kPartyEntries = 5;
 extern std::int32_t party[kPartyEntries];         // chara_names entries of the followers
 extern std::int32_t party_graphics[kPartyEntries];  // face_names entries of the menu portraits
-extern std::int32_t zap_target_map;                // map of the party not under control (-1 none)
+inline constexpr int kPartyPortraits = 3;
+extern std::wstring party_names[kPartyPortraits];  // the names shown with those portraits
+// A side episode: from "startzap" to "endzap" the player switches between two
+// parties on different maps.  The zap_stored_* globals hold the party not under
+// control.
+extern std::int32_t zapping_active;
+extern std::int32_t zap_target_map;                // its map; -1 none
 extern std::int32_t zap_stored_pos[2];             // its leader's pixel position
-extern std::int32_t zap_stored_graphic;
-extern std::int32_t zap_stored_facing;
+extern std::int32_t zap_stored_graphic;            // its leader's chara_names entry
+extern std::int32_t zap_stored_facing;             // 0 up, 1 right, 2 down, 3 left
+extern std::int32_t zap_stored_party[kPartyPortraits];     // its portraits' face_names entries
+extern std::wstring zap_stored_names[kPartyPortraits];
+extern std::int32_t zap_stored_chapter;            // its character set (swapped with party_set)
 
 // ---- chapter-4 opening animation
 // The key frames of "chap4/bitmap/rayout/opening.ray": row k of a table is key k,

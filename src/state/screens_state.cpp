@@ -18,6 +18,8 @@ std::int32_t display_mode_index = 0;
 // ---- suspend and resume
 EventState staged_event_states[kEventsPerMap];
 EventPosition staged_event_pos[kEventsPerMap];
+std::int32_t staged_event_enabled[kEventsPerMap];
+std::int32_t staged_event_done[kEventsPerMap];
 
 // ---- progress files
 std::int32_t endings[kEndingCount];
@@ -57,8 +59,29 @@ bool config_save_failed = false;
 
 // ---- save and load screen
 std::int32_t viewed_pages_copy[kViewedPageCount];
+std::int32_t save_header[kSaveHeaderWords];
+std::int32_t slot_state[kSaveSlotCount];
+LineList slot_texts;
+std::int32_t slot_play_seconds[kSaveSlotCount];
+std::int32_t slot_player_graphic[kSaveSlotCount];
+std::int32_t slot_faces[kSlotFaceCount];
+std::int32_t slot_faces_shown[kSlotFaceCount];
+std::int32_t save_screen_ready = 0;
+std::int32_t save_screen_state = 0;
+std::int32_t save_screen_timer = 0;
+std::int32_t save_screen_prev_dirs = 0;
+std::int32_t save_panel_x[kSaveSlotCount];
+std::int32_t save_cursor_y = 0;
+std::int32_t save_shade = 0, save_shade_step = 0;
+std::int32_t candle_flicker_count = 0, candle_flicker = 0, candle_sway_count = 0;
+std::int32_t save_done_effect = 0;
+std::int32_t blood_spread = 0, blood_drop_count = 0;
+std::int32_t save_frame_toggle = 0;
+std::int32_t save_failed = 0;
 
 // ---- in-game menu
+std::int32_t game_menu_state = 0;
+GameMenuRun game_menu_run;
 
 // ---- game-over screen
 std::int32_t game_over_hand_scale = 0;
@@ -108,6 +131,8 @@ void reset_screens_state() {
   // suspend and resume
   zero_fill(staged_event_states);
   zero_fill(staged_event_pos);
+  zero_fill(staged_event_enabled);
+  zero_fill(staged_event_done);
   // progress files
   zero_fill(endings);
   zero_fill(name_tags);
@@ -142,7 +167,25 @@ void reset_screens_state() {
   config_save_failed = false;
   // save and load screen
   zero_fill(viewed_pages_copy);
+  zero_fill(save_header);
+  zero_fill(slot_state);
+  slot_texts.clear();
+  zero_fill(slot_play_seconds);
+  zero_fill(slot_player_graphic);
+  zero_fill(slot_faces);
+  zero_fill(slot_faces_shown);
+  save_screen_ready = save_screen_state = save_screen_timer = save_screen_prev_dirs = 0;
+  zero_fill(save_panel_x);
+  save_cursor_y = 0;
+  save_shade = save_shade_step = 0;
+  candle_flicker_count = candle_flicker = candle_sway_count = 0;
+  save_done_effect = 0;
+  blood_spread = blood_drop_count = 0;
+  save_frame_toggle = 0;
+  save_failed = 0;
   // in-game menu
+  game_menu_state = kGameMenuMain;
+  game_menu_run = GameMenuRun{};
   // game-over screen
   game_over_hand_scale = 0;
   game_over_twitch = 0;

@@ -25,6 +25,9 @@ extern std::int32_t display_mode_index;            // the configured mode among 
 // map initialisation and map entry.
 extern EventState staged_event_states[kEventsPerMap];
 extern EventPosition staged_event_pos[kEventsPerMap];
+// Read from the suspend file with the states; not used afterwards.
+extern std::int32_t staged_event_enabled[kEventsPerMap];
+extern std::int32_t staged_event_done[kEventsPerMap];
 
 // ---- progress files
 // "save_data/game_data.dat": endings seen, name tags collected, unlock notices shown.
@@ -147,8 +150,52 @@ extern bool config_save_failed;                   // the last try to write the s
 // ---- save and load screen
 // The viewed-page marks as the slot save files carry them.
 extern std::int32_t viewed_pages_copy[kViewedPageCount];
+inline constexpr int kSaveSlotCount = 3;
+inline constexpr int kSlotFaceCount = 9;          // [2s], [2s + 1] and [6 + s] belong to slot s
+inline constexpr int kSaveHeaderWords = 20;
+// The head of the slot and suspend files: [0] player_x, [1] player_y,
+// [2] player_graphic, [3] endings_mask, the rest 0.
+extern std::int32_t save_header[kSaveHeaderWords];
+// The chapter's general save file: one entry per slot.
+extern std::int32_t slot_state[kSaveSlotCount];   // 0 empty, 1 older version, 2 this version
+extern LineList slot_texts;                       // line s: slot s's description (" " when empty)
+extern std::int32_t slot_play_seconds[kSaveSlotCount];
+extern std::int32_t slot_player_graphic[kSaveSlotCount];
+extern std::int32_t slot_faces[kSlotFaceCount];   // face_names entries, 0 none, as the file keeps them
+// The faces the panels show: slot_faces with old slots' numbers brought up to date.
+extern std::int32_t slot_faces_shown[kSlotFaceCount];
+// The screen, kept between its frames.
+extern std::int32_t save_screen_ready;            // the general file was read for this opening
+extern std::int32_t save_screen_state;            // 0 choosing, 1 leaving, 2 and 3 after a save or load
+extern std::int32_t save_screen_timer;            // frames in the current state
+extern std::int32_t save_screen_prev_dirs;        // the previous frame's direction bits
+extern std::int32_t save_panel_x[kSaveSlotCount];
+extern std::int32_t save_cursor_y;
+extern std::int32_t save_shade, save_shade_step;  // black cover, thousandths of full alpha
+extern std::int32_t candle_flicker_count, candle_flicker, candle_sway_count;
+extern std::int32_t save_done_effect;             // 1 after a save or load: the blood effect
+extern std::int32_t blood_spread, blood_drop_count;
+extern std::int32_t save_frame_toggle;            // 1, 2, 1, 2 ... with the fpsmode option
+extern std::int32_t save_failed;                  // 1: a line says the last save failed
 
 // ---- in-game menu
+enum GameMenuState : std::int32_t {
+  kGameMenuMain = 0,
+  kGameMenuItems = 1,
+  kGameMenuClosing = 10,
+  kGameMenuSuspendQuestion = 11,
+  kGameMenuQuitQuestion = 21,
+};
+extern std::int32_t game_menu_state;
+// What the menu keeps between its frames.
+struct GameMenuRun {
+  std::int32_t previous_state = 0;    // a change deletes the windows' sprites 40 to 79
+  std::int32_t shown_item = 0;        // row the description was built for; -1 rebuilds
+  LineList description;               // up to 3 lines
+  std::int32_t face_graphics[3] = {}; // party_graphics the faces were loaded for
+  std::int32_t suspend_failed = 0;    // 1: a line says the game could not be suspended
+};
+extern GameMenuRun game_menu_run;
 
 // ---- game-over screen
 // Kept for the whole run of the program, from one game over to the next.

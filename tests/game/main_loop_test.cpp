@@ -13,7 +13,7 @@
 #include "runtime/frame_regulator.h"
 #include "runtime/sound.h"
 #include "runtime/sprites.h"
-#include "runtime/stand_in_calls.h"
+#include "screens/screens.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -40,7 +40,6 @@ class MainLoop : public ::testing::Test {
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
-    stand_in_hook = [this](const std::string& call) { note(call); };
     watch_title();
   }
   void note(const std::string& call) {
@@ -54,7 +53,6 @@ class MainLoop : public ::testing::Test {
   void watch_title() {
     support::autopilot_title([this] { note("title_screen"); });
   }
-  void TearDown() override { stand_in_hook = nullptr; }
 
   // Runs frames; returns the exit code when the process ended, else -1.
   int run(int frames, bool first = false) {
@@ -126,24 +124,37 @@ TEST_F(MainLoop, AnEventStartedByTheTriggerRunsItsFirstCommandInTheSameFrame) {
 }
 
 TEST_F(MainLoop, FieldLogicDependsOnSceneMenuAndPendingSuspendLoad) {
+  chapter_name = L"chap1";
   struct Case {
     const char* name;
     int scene, menu, running, suspend;
-    Calls expected;
+    std::function<bool()> screen_ran;
   };
   const std::vector<Case> cases = {
-      {"save screen", 1, 0, 0, 0, {"save_load_screen(0)"}},
-      {"load screen", 2, 0, 1, 0, {"save_load_screen(1)"}},
-      {"menu open", 0, 1, 0, 0, {"game_menu"}},
+      {"save screen", 1, 0, 0, 0, [] { return save_screen_ready == 1 && scene == 1; }},
+      {"load screen", 2, 0, 1, 0, [] { return save_screen_ready == 1 && scene == 2; }},
+      {"menu open", 0, 1, 0, 0, [] { return player_moving == 0 && game_menu_state == kGameMenuMain; }},
       {"suspend load pending", 0, 0, 1, 1,
-       {"suspend_load"}},
+       [this] { return dir.exists("save_data/chap1_save_tyukan.dat.bad") && suspend_load_request == 0; }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_screens_state();
+    map_init_state = 2;
     scene = c.scene;
     game_menu_open = c.menu;
     event_running = c.running;
     suspend_load_request = c.suspend;
-    EXPECT_EQ(frame_calls(), c.expected) << c.name;
+    player_moving = 1;
+    if (c.suspend) dir.write("save_data/chap1_save_tyukan.dat", "too short to resume");
+    player_x = 320;
+    player_y = 256;
+    const int line = script_line;
+    run(1);
+    EXPECT_TRUE(c.screen_ran());
+    // No field logic on the save screens or with the menu open, and no script
+    // while a suspend load is pending.
+    EXPECT_EQ(script_line, line);
   }
 }
 
@@ -156,7 +167,7 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   auto note = [&] {
     pending_at_call.push_back(credits_request + bad_end_request + title_request + suspend_load_request);
   };
-  for (const char* screen : {"title_screen", "suspend_load"}) actions[screen] = note;
+  actions["title_screen"] = note;
   credits_request = 2;
   bad_end_request = 1;
   title_request = 1;
@@ -175,8 +186,11 @@ TEST_F(MainLoop, RequestsAreServedInOrderEachClearedBeforeItsScreen) {
   // once more.
   watch_title();
   dir.write("save_data/chap1_save_tyukan.dat", "suspended");
-  EXPECT_EQ(frame_calls(), (Calls{"title_screen", "suspend_load"}));
-  EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(frame_calls(), (Calls{"title_screen"}));
+  EXPECT_EQ(pending_at_call, (std::vector<int>{3, 2, 1}));
+  // The suspend load came last: it found the (too short) file and set it aside.
+  EXPECT_EQ(suspend_load_request, 0);
+  EXPECT_TRUE(dir.exists("save_data/chap1_save_tyukan.dat.bad"));
 
   credits_request = 1;
   support::close_at_next_picture();
@@ -448,16 +462,13 @@ TEST_F(MainLoop, JingleHandsTheMusicBackAfter200Frames) {
 
 TEST_F(MainLoop, PacingKeeps16MillisecondsAndNeverMakesUpALateFrame) {
   std::vector<std::int32_t> starts;
-  std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
-  std::size_t frame = 0;
-  game_menu_open = 1;
-  actions["game_menu"] = [&] {
-    starts.push_back(headless::Now());
-    if (frame < work.size()) headless::Advance(work[frame]);
-    ++frame;
-  };
+  const std::vector<std::int32_t> work = {5, 0, 40, 3, 16, 17, 0};
   frame_regulator.last_tick = ReadMillisecondClock();
-  run(static_cast<int>(work.size()));
+  for (const std::int32_t ms : work) {
+    starts.push_back(headless::Now());  // a frame starts where the previous one's wait ended
+    headless::AtPresent(headless::PresentCount() + 1, [ms] { headless::Advance(ms); });
+    run(1);
+  }
   // Each frame starts 16 ms after the previous frame's start unless that frame's
   // work took longer; the time lost is not made up.
   EXPECT_EQ(starts, (std::vector<std::int32_t>{0, 16, 32, 72, 88, 104, 121}));
@@ -504,9 +515,12 @@ TEST_F(MainLoop, WindowCloseEndsTheProcessAtTheNextCloseCheck) {
       headless::CloseRequestAt(40);
     }
     std::size_t before = 0;
-    game_menu_open = 1;
-    actions["game_menu"] = [&] { before = headless::PresentCount(); };
-    EXPECT_EQ(run(10), 0);
+    int code = -1;
+    for (int i = 0; i < 10 && code == -1; ++i) {
+      before = headless::PresentCount();  // presents before the frame that ends the program
+      code = run(1);
+    }
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(headless::PresentCount() - before, c.presents_in_last_frame);
     EXPECT_EQ(headless::Now(), 48);
   }
@@ -539,20 +553,28 @@ TEST_F(MainLoop, MapEntryReadsTheMapScriptOfTheChapter) {
 
 TEST_F(MainLoop, AResumedChapterKeepsEventStatesAndEffectsThroughBothMapLoads) {
   constexpr int kResumedMap = 4;
-  dir.write("save_data/chap1_save_tyukan.dat", "suspended");  // the title asks, the pilot says "Yes"
-  actions["suspend_load"] = [] {
-    suspend_restore_count = 2;
-    current_map = kResumedMap;
-    for (int e = 0; e < kEventsPerMap; ++e) {
-      staged_event_states[e] = EventState{};
-      staged_event_states[e].graphic = 100 + e;
-      staged_event_states[e].facing = 3;
-    }
-    rain_on = rain_visible = 1;
-    darkness_mode = 1;
-    light_radius = 800;
-    point_bgm.enabled = 1;
-  };
+  // The world as suspended: written by the game's own suspend, then forgotten.
+  // The file keeps the map by its name.
+  const LineList names = {L"m0", L"m1", L"m2", L"m3", L"m4", L"m5"};
+  map_names = names;
+  chapter_name = L"chap1";
+  current_map = shown_map = loaded_map = kResumedMap;
+  for (int e = 0; e < kEventsPerMap; ++e) {
+    event_states[e] = EventState{};
+    event_states[e].graphic = 100 + e;
+    event_states[e].facing = 3;
+  }
+  rain_on = rain_visible = 1;
+  darkness_mode = 1;
+  light_radius = 800;
+  point_bgm.enabled = 1;
+  point_bgm.file_name = L"BGM/wind.ogg";
+  ensure_save_folder();
+  ASSERT_TRUE(suspend_save());
+  reset_field_state();
+  map_names = names;
+  point_bgm = PointBgm{};
+  current_map = shown_map = loaded_map = 0;
   map_settings[kResumedMap].darkness = 1;
   title_request = 1;
   run(1);

@@ -9,7 +9,6 @@
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "runtime/stand_in_calls.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -30,7 +29,6 @@ struct ProgramRun {
 // presented twice).
 ProgramRun run_program(int* title_frame = nullptr) {
   ProgramRun run;
-  stand_in_hook = [&](const std::string& call) { run.calls.push_back(call); };
   // Shared with the present hook, which outlives this run.
   auto first_title_picture = std::make_shared<std::size_t>(0);
   support::each_present([first_title_picture] {
@@ -47,7 +45,6 @@ ProgramRun run_program(int* title_frame = nullptr) {
   } catch (const ProcessExit& e) {
     run.exit_code = e.code;
   }
-  stand_in_hook = nullptr;
   if (title_frame && *first_title_picture > 0) *title_frame = static_cast<int>((*first_title_picture - 1) / 2);
   return run;
 }

@@ -14,7 +14,6 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
-#include "runtime/stand_in_calls.h"
 #include "screens/screens.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -50,13 +49,11 @@ class TitleTest : public ::testing::Test {
   void SetUp() override {
     prepare_folder(dir);
     start_platform();
-    stand_in_hook = [this](const std::string& call) { calls.push_back(call); };
     support::each_present([this] {
       states.push_back(title_run.state);
       return true;
     });
   }
-  void TearDown() override { stand_in_hook = nullptr; }
   // The title's files, and the save folder start-up makes.
   void prepare_folder(const support::TempDir& folder) const {
     support::write_title_files(folder, files);

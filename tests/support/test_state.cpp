@@ -10,7 +10,6 @@
 #include "archive/archive_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "runtime/stand_in_calls.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -68,7 +67,6 @@ void reset_test_state() {
   reset_runtime_state();
   reset_field_state();
   reset_screens_state();
-  stand_in_hook = nullptr;
 }
 
 }  // namespace support

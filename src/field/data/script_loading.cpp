@@ -2,6 +2,7 @@
 // line to "END_SCRIPT".  A started page runs the block's lines and then "END".
 #include "field/data/script_loading.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -146,4 +147,19 @@ std::wstring script_file_path(const std::wstring& prefix, const std::wstring& na
   if (!data_name_is_safe(name)) return std::wstring();
   const std::wstring path = prefix + name;
   return extension.empty() ? path : path_change_extension(path, extension);
+}
+
+int script_list_index(const LineList& list, const std::wstring& name) {
+  const auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+int script_map_index(const std::wstring& name) {
+  const int i = script_list_index(map_names, name);
+  return i >= 0 && i < kMapCount ? i : -1;
+}
+
+std::int32_t script_tile_pixels(const std::wstring& arg) {
+  const std::int64_t pixels = static_cast<std::int64_t>(script_number(arg)) * kTileSize;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
 }

@@ -33,3 +33,11 @@ int script_facing(const std::wstring& arg);
 // that opens a file a script names goes through here.
 std::wstring script_file_path(const std::wstring& prefix, const std::wstring& name,
                               const std::wstring& extension);
+
+// The first line of the list equal to name, or -1 (names from scripts look up
+// maps, characters, effects and faces this way).
+int script_list_index(const LineList& list, const std::wstring& name);
+// A map name's number; a name not listed, or listed past the 48 maps, is -1.
+int script_map_index(const std::wstring& name);
+// A tile argument in pixels (times 32), saturated instead of overflowing.
+std::int32_t script_tile_pixels(const std::wstring& arg);

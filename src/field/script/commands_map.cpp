@@ -17,28 +17,9 @@ namespace {
 
 constexpr int kDefaultMoveSpeed = 2;
 constexpr int kRouteMoveType = 10;
-constexpr int kMaxTilePixels = 0x7fffffff;
 constexpr std::int32_t kOpaque = 255000;
 constexpr int kMaxFadeFrames = 256000;
 constexpr const wchar_t* kJapaneseMoveWord = L"イベント移動";
-
-// The first line of the list equal to name, or -1.
-int list_index(const LineList& list, const std::wstring& name) {
-  const auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-// A map name's number; a name not listed, or listed past the 48 maps, is none.
-int map_index(const std::wstring& name) {
-  const int i = list_index(map_names, name);
-  return i >= 0 && i < kMapCount ? i : -1;
-}
-
-// Tiles to pixels, saturated instead of overflowing.
-std::int32_t tile_pixels(const std::wstring& arg) {
-  const std::int64_t pixels = static_cast<std::int64_t>(script_number(arg)) * kTileSize;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, -kMaxTilePixels - 1, kMaxTilePixels));
-}
 
 bool valid_event(int e) { return e >= 0 && e < kEventsPerMap; }
 
@@ -138,7 +119,7 @@ void close_message_window() {
 }  // namespace
 
 void command_teleport() {
-  const int map = map_index(script_args[0]);
+  const int map = script_map_index(script_args[0]);
   if (map >= 0) {
     if (map != current_map) {
       map_changed_by_teleport = 1;
@@ -146,8 +127,8 @@ void command_teleport() {
     }
     current_map = map;
   }
-  player_x = tile_pixels(script_args[1]);
-  player_y = tile_pixels(script_args[2]);
+  player_x = script_tile_pixels(script_args[1]);
+  player_y = script_tile_pixels(script_args[2]);
   player_step_dir = 0;
   if (map_changed_by_teleport == 1 || script_switch(script_args[3]) == kSwitchOff) {
     camera_x = static_cast<std::int32_t>(static_cast<std::int64_t>(player_x) - 320);
@@ -200,7 +181,7 @@ void command_gfxchange() {
   const int target = script_event_selector(script_args[0]);
   if (!valid_event(target)) return;
   command_target_event = target;
-  const int found = list_index(chara_names, script_args[1]);
+  const int found = script_list_index(chara_names, script_args[1]);
   if (found >= 0) gfx_list_pos = found + 1;
   const int facing = script_facing(script_args[2]);
   if (facing >= 0) pending_facing = facing;
@@ -235,7 +216,7 @@ void command_gfxchange() {
     state.anim_speed = script_number(script_args[6]);
   }
   state.effect = 0;
-  const int effect = list_index(effect_names, script_args[7]);
+  const int effect = script_list_index(effect_names, script_args[7]);
   if (effect >= 0) state.effect = effect;
 
   if (fade) {
@@ -260,14 +241,14 @@ void command_layeroverride() {
 }
 
 void command_setchase() {
-  const int map = map_index(script_args[0]);
+  const int map = script_map_index(script_args[0]);
   if (map >= 0) chaser.map = map;
   chaser.present = 0;
   chaser_placed = 0;
   if (chaser.map == shown_map) chaser.present = 1;
-  chaser.x = tile_pixels(script_args[1]);
-  chaser.y = tile_pixels(script_args[2]);
-  const int graphic = list_index(chara_names, script_args[3]);
+  chaser.x = script_tile_pixels(script_args[1]);
+  chaser.y = script_tile_pixels(script_args[2]);
+  const int graphic = script_list_index(chara_names, script_args[3]);
   if (graphic >= 0) chaser.graphic = graphic;
   const int facing = script_facing(script_args[4]);
   if (facing >= 0) chaser.facing = facing;

@@ -205,6 +205,7 @@ TEST_F(ProgressCommands, SavePointRestoresHpAndHandsTheFrameToTheSaveScreen) {
     SCOPED_TRACE(std::string(word.begin(), word.end()));
     hp = 3;
     scene = 0;
+    save_screen_ready = 0;
     message_window_open = 1;
     message_window_y = choice_window_x = face_window_x = 0;
     start_page({word + L":Hall of mirrors", L"sethp:9", kFiller});
@@ -216,7 +217,9 @@ TEST_F(ProgressCommands, SavePointRestoresHpAndHandsTheFrameToTheSaveScreen) {
     EXPECT_EQ(message_window_y, 500);
     EXPECT_EQ(choice_window_x, 640);
     EXPECT_EQ(face_window_x, -150);
-    EXPECT_EQ(calls_among({"save_load_screen(0)", "draw_field"}), (Screens{{"save_load_screen(0)", 1}}));
+    // The save screen opened in this frame in place of the field.
+    EXPECT_EQ(save_screen_ready, 1);
+    EXPECT_EQ(count_calls("draw_field"), 0);
     // The script stands still until the save screen gives the field back.
     frames(3);
     EXPECT_EQ(hp, 30);

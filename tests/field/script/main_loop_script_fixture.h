@@ -16,7 +16,6 @@
 
 #include "field/script/script_fixture.h"
 #include "game/startup.h"
-#include "runtime/stand_in_calls.h"
 #include "support/sprite_picture.h"
 #include "support/title_driver.h"
 
@@ -34,7 +33,6 @@ class MainLoopScriptTest : public ScriptTest {
     map_init_state = 2;
     current_map = loaded_map = shown_map = 0;
     ensure_save_folder();
-    stand_in_hook = [this](const std::string& call) { note_call(call); };
     watch_title();
   }
   // Arms the title's pilot (a back end reset forgets it).
@@ -46,7 +44,6 @@ class MainLoopScriptTest : public ScriptTest {
     call_frames.push_back(frame);
   }
   void TearDown() override {
-    stand_in_hook = nullptr;
     ScriptTest::TearDown();
     headless::Reset();
   }

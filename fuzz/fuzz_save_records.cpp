@@ -1,0 +1,115 @@
+// Bytes as a save file: the first byte picks the record (general file, slot file,
+// the slot's side-episode file, suspend file); the rest is written as that file
+// and loaded the way the game loads it.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "runtime/sprites.h"
+#include "screens/records/save_records.h"
+#include "screens/save_slots.h"
+#include "screens/screens.h"
+#include "state/field_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
+
+namespace {
+
+enum Record { kGeneral, kSlot, kZappingSlot, kSuspend, kRecordCount };
+
+void write_file(const std::wstring& path, const std::uint8_t* data, std::size_t size) {
+  std::FILE* file = std::fopen(ResolveHostPath(path).c_str(), "wb");
+  if (file == nullptr) return;
+  if (size > 0) std::fwrite(data, 1, size, file);
+  std::fclose(file);
+}
+
+// The back end is started once and started afresh every so many runs, so that
+// its sound log stays small.  Runs take place in a folder of their own with the
+// old face list the slot readers translate through.
+void start_back_end() {
+  static int runs = 0;
+  static bool folder_made = false;
+  if (!folder_made) {
+    folder_made = true;
+    char folder[] = "/tmp/nightmoth-fuzz-saves-XXXXXX";
+    if (mkdtemp(folder) != nullptr && chdir(folder) == 0) {
+      _wmkdir(L"save_data");
+      _wmkdir(L"face");
+      const char list[] = "f1.png\nf3.png\nold.png\nf2.png\n";
+      write_file(L"face/face_listOLD.txt", reinterpret_cast<const std::uint8_t*>(list), sizeof list - 1);
+    }
+  }
+  if (runs++ % 20000 != 0) return;
+  headless::Reset();
+  InitLibrary();
+}
+
+void chapter_lists() {
+  chapter_name = L"chap1";
+  map_names = {L"Hall", L"Cellar", L"Attic"};
+  chara_names = {L"head", L"hero.png", L"ghost.png"};
+  face_names = {L"none", L"f1.png", L"f2.png", L"f3.png"};
+  graph_table_resize(kGraphSlotCount);
+  frame_table_resize(kFrameCount);
+  sprite_table_resize(kSpriteCount);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  start_back_end();
+  reset_field_state();
+  reset_runtime_state();
+  reset_screens_state();
+  chapter_lists();
+  if (size == 0) return 0;
+  const int record = data[0] % kRecordCount;
+  const std::uint8_t* bytes = data + 1;
+  const std::size_t length = size - 1;
+  for (int s = 0; s < kSaveSlotCount; ++s) {
+    _wremove(slot_file_path(s).c_str());
+    _wremove(zapping_slot_file_path(s).c_str());
+  }
+  _wremove(general_file_path().c_str());
+  _wremove(suspend_file_path().c_str());
+  _wremove(zapping_suspend_file_path().c_str());
+
+  switch (record) {
+    case kGeneral:
+      write_file(general_file_path(), bytes, length);
+      // Slot 0 of the older version, slot 1 of this one, slot 2 missing.
+      write_file(slot_file_path(0), bytes, length < 7000 ? length : 7000);
+      write_file(slot_file_path(1), bytes, length);
+      if (read_general_file()) {
+        update_shown_faces();
+        load_panel_faces();
+      }
+      break;
+    case kSlot:
+    case kZappingSlot: {
+      slot_state[0] = (data[0] >> 2) & 3;
+      if (record == kSlot) {
+        write_file(slot_file_path(0), bytes, length);
+      } else {
+        const std::uint8_t head[kSaveHeadBytes] = {};
+        write_file(slot_file_path(0), head, sizeof head);
+        write_file(zapping_slot_file_path(0), bytes, length);
+      }
+      if (slot_file_loadable(0)) load_slot(0);
+      break;
+    }
+    default:
+      write_file(suspend_file_path(), bytes, length);
+      write_file(zapping_suspend_file_path(), bytes, length < 40 ? length : 40);
+      suspend_load();
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,366 @@
+// Suspend and resume over real files: the world after a resume against the world
+// that was suspended, the surroundings a resume sets up, refused and missing
+// suspend files, a suspend that cannot be written and one cut short by the end of
+// the process.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screens/records/record_codec.h"
+#include "screens/records/save_records.h"
+#include "screens/screens.h"
+#include "support/field_data_builders.h"
+#include "support/killed_child.h"
+#include "support/save_builders.h"
+#include "save_fixture.h"
+
+namespace {
+
+using support::SaveFileBuilder;
+using support::sjis;
+
+const std::string kSuspendFile = "save_data/chap1_save_tyukan.dat";
+const std::string kZappingFile = "save_data/chap1_save_zapping_tyukan.dat";
+
+class Suspend : public SaveFixture {
+ protected:
+  // A chapter in play; `variant` changes the values.
+  void play_state(int variant) {
+    player_x = 224 + 32 * variant;
+    player_y = 320;
+    player_graphic = 3;
+    endings_mask = 9;
+    shown_map = current_map = 1;
+    for (int i = 0; i < kFlagCount; ++i) flags[i] = (i * 7 + variant) % 5;
+    music_channels[0] = MusicChannel{L"BGM/night.ogg", 100000, 100000, 0, 1, 0, L"night.ogg"};
+    music_channels[1] = MusicChannel{L"chap1/SE/wind.ogg", 50000, 50000, 0, 1, 0, L"wind.ogg"};
+    map_shade_target = 5000;
+    inventory = {L"鍵", L"Lamp"};
+    for (int k = 0; k < kEventsPerMap; ++k) {
+      event_states[k].graphic = k + variant;
+      event_states[k].facing = k % 4;
+      event_states[k].reserved[8] = 1000 + k;
+      event_pos[k] = EventPosition{32 * k, 64 + k};
+      event_enabled_snapshot[k] = k % 2;
+      event_done[k] = k % 3 == 0 ? 1 : 0;
+    }
+    for (int i = 0; i < kSeLoopFlagCount; ++i) se_loop_flags[i] = i % 2;
+    play_seconds = 4000 + variant;
+    hp = 17;
+    party_graphics[0] = 3, party_graphics[1] = 4, party_graphics[2] = 5, party_graphics[3] = 1;
+    party_names[0] = L"ミナ", party_names[1] = L"Ren", party_names[2] = L"Sora";
+    party[0] = 1, party[1] = 2, party[2] = 3;
+    point_bgm.file_name = L"BGM/clock.ogg";
+    point_bgm.tile_x = 4, point_bgm.tile_y = 5, point_bgm.enabled = 1;
+    chaser = ChaserState{};
+    chaser.x = 96, chaser.y = 128, chaser.enabled = 1, chaser.entry_x = 32, chaser.entry_y = 64;
+    chaser.graphic = 2, chaser.map = 1;
+    rain_on = 1;
+    player_anim_speed = 6;
+    light_radius = 1450;
+    darkness_mode = 1;
+    party_inventories[0] = {L"a"};
+    party_inventories[2] = {L"rope", L"oil"};
+    party_set = 2;
+    chaser_placed = 1;
+    zapping_active = 1, zap_target_map = 3, zap_stored_pos[0] = 64, zap_stored_pos[1] = 96;
+    zap_stored_graphic = 1, zap_stored_facing = 3, zap_stored_chapter = 1;
+    zap_stored_party[0] = 6, zap_stored_party[1] = 7, zap_stored_party[2] = 8;
+  }
+
+  // What the title's chapter start leaves: a fresh state with the chapter's lists.
+  void fresh_chapter() {
+    const LineList maps = map_names, charas = chara_names, faces = face_names;
+    std::vector<SoundSlot> sounds = sound_slots;
+    reset_runtime_state();
+    reset_field_state();
+    reset_screens_state();
+    support::enlarge_sprite_tables();
+    sound_slots = sounds;
+    chapter_name = L"chap1";
+    map_names = maps;
+    chara_names = charas;
+    face_names = faces;
+    current_map = 0;
+    player_x = 320;
+    player_y = 256;
+  }
+};
+
+std::wstring words_of(const void* data, std::size_t bytes) {
+  std::vector<std::int32_t> words(bytes / 4);
+  std::memcpy(words.data(), data, bytes);
+  std::wstringstream out;
+  for (std::int32_t w : words) out << w << L' ';
+  return out.str();
+}
+
+std::wstring lines_of(const LineList& list) {
+  std::wstring out;
+  for (const auto& line : list) out += line + L"|";
+  return out;
+}
+
+// The world a suspend keeps, as named texts.  `staged`: the events from the
+// staging tables (after a resume) instead of the live ones.
+std::vector<std::pair<std::string, std::wstring>> world(bool staged) {
+  std::vector<std::pair<std::string, std::wstring>> w = {
+      {"player", words_of(std::vector<std::int32_t>{player_x, player_y, player_graphic, endings_mask}.data(), 16)},
+      {"map", std::to_wstring(staged ? current_map : shown_map)},
+      {"flags", words_of(flags, sizeof flags)},
+      {"music", music_channels[0].base_name + L"|" + music_channels[1].base_name},
+      {"map_shade_target", std::to_wstring(map_shade_target)},
+      {"inventory", lines_of(inventory)},
+      {"event_states", staged ? words_of(staged_event_states, sizeof staged_event_states)
+                              : words_of(event_states, sizeof event_states)},
+      {"event_pos", staged ? words_of(staged_event_pos, sizeof staged_event_pos) : words_of(event_pos, sizeof event_pos)},
+      {"event_enabled", staged ? words_of(staged_event_enabled, sizeof staged_event_enabled)
+                               : words_of(event_enabled_snapshot, sizeof event_enabled_snapshot)},
+      {"event_done", staged ? words_of(staged_event_done, sizeof staged_event_done) : words_of(event_done, sizeof event_done)},
+      {"se_loop_flags", words_of(se_loop_flags, sizeof se_loop_flags)},
+      {"play_seconds", std::to_wstring(play_seconds)},
+      {"hp", std::to_wstring(hp)},
+      {"party_graphics", words_of(party_graphics, sizeof party_graphics)},
+      {"party_names", party_names[0] + L"|" + party_names[1] + L"|" + party_names[2]},
+      {"party", words_of(party, sizeof party)},
+      {"point_bgm", point_bgm.file_name + L"|" + std::to_wstring(point_bgm.tile_x) + L"," +
+                        std::to_wstring(point_bgm.tile_y) + L"," + std::to_wstring(point_bgm.enabled)},
+      {"chaser", words_of(std::vector<std::int32_t>{chaser.x, chaser.y, chaser.enabled, chaser.entry_x, chaser.entry_y,
+                                                    chaser.graphic, chaser.map}.data(), 28)},
+      {"rain_on", std::to_wstring(rain_on)},
+      {"player_anim_speed", std::to_wstring(player_anim_speed)},
+      {"light_radius", std::to_wstring(light_radius)},
+      {"darkness_mode", std::to_wstring(darkness_mode)},
+      {"party_inventories", lines_of(party_inventories[0]) + L"/" + lines_of(party_inventories[1]) + L"/" +
+                                lines_of(party_inventories[2]) + L"/" + lines_of(party_inventories[3]) + L"/" +
+                                lines_of(party_inventories[4])},
+      {"party_set", std::to_wstring(party_set)},
+      {"chaser_placed", std::to_wstring(chaser_placed)},
+      {"zapping", words_of(std::vector<std::int32_t>{zapping_active, zap_target_map, zap_stored_pos[0], zap_stored_pos[1],
+                                                     zap_stored_graphic, zap_stored_facing, zap_stored_party[0],
+                                                     zap_stored_party[1], zap_stored_party[2], zap_stored_chapter}
+                               .data(),
+                           40)},
+  };
+  return w;
+}
+
+}  // namespace
+
+TEST_F(Suspend, ResumeGivesBackTheSuspendedWorld) {
+  play_state(0);
+  const auto before = world(false);
+  ASSERT_TRUE(suspend_save());
+  EXPECT_EQ(file(kSuspendFile).size(), 41620u);
+  EXPECT_EQ(file(kZappingFile).size(), 40u);
+
+  fresh_chapter();
+  suspend_load();
+  const auto after = world(true);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << before[i].first;
+  // The suspend file can be resumed once; the side-episode file stays.
+  EXPECT_FALSE(exists(kSuspendFile));
+  EXPECT_TRUE(exists(kZappingFile));
+}
+
+TEST_F(Suspend, ResumeSetsUpTheMapLoadsMusicAndChaser) {
+  play_state(0);
+  player_x = 100;
+  player_y = 70;
+  ASSERT_TRUE(suspend_save());
+  fresh_chapter();
+  script_lines = {L"wait:10", L"END"};
+  dir_.write("BGM/.keep", "");
+  support::OggTone tone;
+  tone.frames = 2205;
+  ASSERT_TRUE(support::WriteOggTone(dir_.path() + "/BGM/clock.ogg", tone));
+  const std::size_t log_mark = headless::SoundLog().size();
+  suspend_load();
+
+  EXPECT_EQ(player_x, 96);   // on the 32-pixel grid
+  EXPECT_EQ(player_y, 64);
+  EXPECT_EQ(camera_x, 96 - 320);
+  EXPECT_EQ(camera_y, 64 - 240);
+  EXPECT_EQ(loaded_map, -1);
+  EXPECT_EQ(current_map, 1);
+  EXPECT_EQ(player_facing, 2);
+  EXPECT_EQ(suspend_restore_count, 2);
+  EXPECT_EQ(keep_shade_on_entry, 1);
+  EXPECT_EQ(chaser_reposition, 1);
+  EXPECT_EQ(rain_visible, 1);
+  EXPECT_TRUE(script_lines.empty());
+  // The chaser stands on the resumed map.
+  EXPECT_EQ(chaser.present, 1);
+  EXPECT_EQ(chaser_hold_after_load, 0);
+  EXPECT_EQ(music_channels[0].file_name, L"BGM/night.ogg");
+  EXPECT_EQ(music_channels[0].mode, 1);
+  EXPECT_EQ(music_channels[1].file_name, L"chap1/SE/wind.ogg");
+  // The positional music is loaded into slot 254 and started looped, silent.
+  const auto& log = headless::SoundLog();
+  bool loaded = false;
+  for (std::size_t i = log_mark; i < log.size(); ++i)
+    if (log[i].op == headless::SoundEvent::Load && log[i].path.find(L"clock") != std::wstring::npos) loaded = true;
+  EXPECT_TRUE(loaded);
+  const SoundHandle clock = sound_slots[kSoundPointBgm].handle;
+  ASSERT_GT(clock, 0);
+  std::vector<std::pair<int, int>> calls;   // (volume or -1, play type or -1)
+  for (std::size_t i = log_mark; i < log.size(); ++i) {
+    if (log[i].handle != clock) continue;
+    if (log[i].op == headless::SoundEvent::Volume) calls.emplace_back(log[i].a, -1);
+    if (log[i].op == headless::SoundEvent::Start) calls.emplace_back(-1, log[i].a);
+  }
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, -1}, {-1, 3}}));
+}
+
+TEST_F(Suspend, ChaserOnAnotherMapWaitsToEnter) {
+  play_state(0);
+  chaser.map = 3;
+  ASSERT_TRUE(suspend_save());
+  fresh_chapter();
+  suspend_load();
+  EXPECT_EQ(chaser.present, 0);
+  EXPECT_EQ(chaser.enter_delay, 200);
+}
+
+TEST_F(Suspend, MusicFadingOutOrPlayedOnceIsNotResumed) {
+  play_state(0);
+  music_channels[0].target = 0;
+  music_channels[0].step = -100;
+  music_channels[1].mode = 0;
+  ASSERT_TRUE(suspend_save());
+  fresh_chapter();
+  music_channels[0].base_name = L"title.ogg";
+  suspend_load();
+  EXPECT_EQ(music_channels[0].file_name, L"BGM/");
+  EXPECT_EQ(music_channels[1].file_name, L"chap1/SE/");
+}
+
+// A file too short for its header and map name is not resumed: nothing of it is
+// taken, and it is kept aside under ".bad" so that the title stops offering it.
+TEST_F(Suspend, ATooShortSuspendFileIsRefusedAndKeptAside) {
+  SaveFileBuilder b(support::suspend_file_shape());
+  b.words("header", 640).text("map_name", sjis(L"Attic"));
+  SaveFileBuilder z(support::zapping_file_shape());
+  z.word("zapping_active", 0, 1);
+  for (std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{591}}) {
+    SCOPED_TRACE(size);
+    dir_.write(kSuspendFile, b.bytes().substr(0, size));
+    dir_.write(kZappingFile, z.bytes().substr(0, 40));
+    fresh_chapter();
+    inventory = {L"kept"};
+    suspend_load();
+    EXPECT_EQ(player_x, 320);
+    EXPECT_EQ(current_map, 0);
+    EXPECT_EQ(suspend_restore_count, 0);
+    EXPECT_EQ(loaded_map, 0);
+    EXPECT_EQ(zapping_active, 0);
+    EXPECT_EQ(inventory, (LineList{L"kept"}));
+    EXPECT_FALSE(exists(kSuspendFile));
+    EXPECT_EQ(file(kSuspendFile + ".bad"), b.bytes().substr(0, size));
+  }
+}
+
+TEST_F(Suspend, AFileWithItsHeadAndMapNameFillsWhatItHolds) {
+  SaveFileBuilder b(support::suspend_file_shape());
+  b.words("header", 0).word("header", 0, 640).word("header", 1, 480).text("map_name", sjis(L"Attic"));
+  dir_.write(kSuspendFile, b.bytes().substr(0, 592));
+  fresh_chapter();
+  flags[0] = 5;
+  suspend_load();
+  EXPECT_EQ(player_x, 640);
+  EXPECT_EQ(player_y, 480);
+  EXPECT_EQ(current_map, 2);
+  EXPECT_EQ(flags[0], 5);
+  EXPECT_EQ(suspend_restore_count, 2);
+  EXPECT_FALSE(exists(kSuspendFile));
+}
+
+TEST_F(Suspend, WithoutASuspendFileOnlyTheSideEpisodeIsRead) {
+  SaveFileBuilder z(support::zapping_file_shape());
+  z.word("zapping_active", 0, 1).word("zap_target_map", 0, 2);
+  dir_.write(kZappingFile, z.bytes().substr(0, 40));
+  fresh_chapter();
+  suspend_load();
+  EXPECT_EQ(zapping_active, 1);
+  EXPECT_EQ(zap_target_map, 2);
+  EXPECT_EQ(player_x, 320);
+  EXPECT_EQ(suspend_restore_count, 0);
+}
+
+TEST_F(Suspend, PartySetOutsideItsListsBecomesNone) {
+  for (std::int32_t set : {-1, 5, 99}) {
+    SaveFileBuilder b(support::suspend_file_shape());
+    b.text("map_name", sjis(L"Hall")).word("party_set", 0, set);
+    dir_.write(kSuspendFile, b.bytes());
+    fresh_chapter();
+    suspend_load();
+    EXPECT_EQ(party_set, 0) << set;
+  }
+}
+
+TEST_F(Suspend, ASuspendThatCannotBeWrittenLeavesTheOldFiles) {
+  play_state(0);
+  ASSERT_TRUE(suspend_save());
+  const std::string suspend_before = file(kSuspendFile);
+  const std::string zapping_before = file(kZappingFile);
+  play_state(1);
+  for (const std::string& blocked : {kSuspendFile, kZappingFile}) {
+    SCOPED_TRACE(blocked);
+    const std::string folder = dir_.path() + "/" + blocked + ".new.tmp";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(suspend_save());
+    std::filesystem::remove(folder);
+    EXPECT_EQ(file(kSuspendFile), suspend_before);
+    EXPECT_EQ(file(kZappingFile), zapping_before);
+    EXPECT_FALSE(exists(kSuspendFile + ".new"));
+    EXPECT_FALSE(exists(kZappingFile + ".new"));
+  }
+}
+
+// A child process suspends two versions in turn and is killed at many points:
+// both files are always one version or the other, whole, and the suspend resumes.
+TEST_F(Suspend, AKilledSuspendLeavesEachFileOldOrNew) {
+  std::string images[2][2];
+  for (int v = 0; v < 2; ++v) {
+    play_state(v);
+    zapping_active = v;
+    fill_save_header();
+    const auto main = encode_record(kSuspendLayout);
+    const auto zap = encode_record(kZappingSuspendLayout);
+    images[v][0].assign(main.begin(), main.end());
+    images[v][1].assign(zap.begin(), zap.end());
+  }
+  play_state(0);
+  zapping_active = 0;
+  ASSERT_TRUE(suspend_save());
+  int saw_new = 0;
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_TRUE(support::kill_child_during(
+        [&] {
+          for (int n = 0; n < 100000; ++n) {
+            play_state((n + 1) % 2);
+            zapping_active = (n + 1) % 2;
+            suspend_save();
+          }
+        },
+        static_cast<unsigned>(round * 397 % 10000 + (round % 8 == 7 ? 150000 : 0))));
+
+    const std::string main = file(kSuspendFile);
+    const std::string zap = file(kZappingFile);
+    ASSERT_TRUE(main == images[0][0] || main == images[1][0]) << "round " << round << ", " << main.size();
+    ASSERT_TRUE(zap == images[0][1] || zap == images[1][1]) << "round " << round << ", " << zap.size();
+    saw_new += main == images[1][0] ? 1 : 0;
+    // Resuming takes the file; put it back for the next round.
+    fresh_chapter();
+    suspend_load();
+    EXPECT_TRUE(player_x == 224 || player_x == 256) << player_x;
+    dir_.write(kSuspendFile, main);
+  }
+  EXPECT_GT(saw_new, 0);
+}
