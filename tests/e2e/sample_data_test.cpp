@@ -173,6 +173,10 @@ TEST(SampleData, ChapterTablesLoadAsTheGameReadsThem) {
   EXPECT_EQ(item_table[0].flag, 10);
   EXPECT_EQ(item_table[1].flag, 11);
   EXPECT_EQ(item_table[2].flag, 500);  // a flag no script sets
+  // The map names, before any map is loaded (a suspended game is resumed then).
+  ASSERT_GE(map_names.size(), 4u);
+  EXPECT_EQ(std::vector<std::wstring>(map_names.begin(), map_names.begin() + 4),
+            (std::vector<std::wstring>{L"Courtyard", L"Hall", L"Attic", L"Cellar"}));
   // The glyph table maps the ideographic space to the blank cell 0 and a kanji to a
   // cell of the sheet.
   const std::string table = plain("chap1/kanji.dat");

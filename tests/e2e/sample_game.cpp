@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +79,12 @@ std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) cells.push_back(mean_colour(shot, c * w, r * h, w, h));
   return cells;
+}
+
+void keep_shot(const Shot& shot, const std::string& name) {
+  const char* folder = std::getenv("E2E_SHOTS");
+  if (folder && *folder && !shot.pixels.empty())
+    headless::WritePng(shot.pixels, shot.width, shot.height, std::string(folder) + "/" + name + ".png");
 }
 
 bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance) {
@@ -204,7 +212,14 @@ Walkthrough& Walkthrough::capture(Shot* out) {
 }
 
 void Walkthrough::fail(const std::string& what) {
-  if (failure_.empty()) failure_ = what;
+  if (!failure_.empty()) return;
+  char state[256];
+  std::snprintf(state, sizeof state,
+                " (map %d, player (%d, %d) facing %d, event running %d, message waiting %d, choice %d, "
+                "scene %d, menu %d, title state %d)",
+                shown_map, player_x, player_y, player_facing, event_running, message_waiting, choice_state,
+                scene, game_menu_open, title_run.state);
+  failure_ = what + state;
 }
 
 void Walkthrough::on_present() {
@@ -235,21 +250,72 @@ bool Walkthrough::play() {
   return failure_.empty();
 }
 
-void start_new_game(Walkthrough&) {}
+Shot picture_file(const std::wstring& path) {
+  Shot shot;
+  const GraphHandle graph = LoadImageToGraph(path.c_str(), 0);
+  if (graph > 0) {
+    shot.pixels = headless::ReadGraphPixels(graph, &shot.width, &shot.height);
+    FreeGraph(graph);
+  }
+  return shot;
+}
 
-void courtyard_to_hall(Walkthrough& walk) {
+void to_main_menu(Walkthrough& walk) {
+  // Enter is held down (again after every frame, whatever key went up before).
+  walk.until(
+          [] {
+            if (title_run.state == kTitleMainMenu) return true;
+            headless::KeyAt(headless::Now(), kEnter, true);
+            return false;
+          },
+          "the title's main menu", 1500)
+      .then([] { headless::KeyAt(headless::Now(), kEnter, false); })
+      .wait_frames(2);
+}
+
+void title_key(Walkthrough& walk, int state, int key) {
+  // A menu that has just made a choice takes keys again once its selector has
+  // started afresh.
+  walk.until([state] { return title_run.state == state && selector_state.active != 0; },
+             "title state " + std::to_string(state), 1500)
+      .tap(key)
+      .wait_frames(3);
+}
+
+void until_chapter_started(Walkthrough& walk) {
+  // The title screen has handed the chapter over (it left its frame loop) and the
+  // first frame has set up the map's events.
+  walk.until([] { return title_run.title_leave && map_init_state == 2; }, "the chapter to start", 600);
+}
+
+void start_new_game(Walkthrough& walk, Shot* menu) {
+  to_main_menu(walk);
+  if (menu) walk.wait_frames(30).capture(menu);
+  title_key(walk, kTitleMainMenu, kEnter);      // "Chapter 1"
+  title_key(walk, kTitleNewOrContinue, kEnter);  // "New Game"
+  until_chapter_started(walk);
+}
+
+void courtyard_intro(Walkthrough& walk) {
   walk.until([] { return shown_map == 0 && event_running == 1; }, "the courtyard's intro")
       .close_messages(2)
-      .until_idle("the intro to end")
-      .walk(kUp, 2)
-      .walk(kRight, 2)
-      .turn(kUp)
-      .tap(kEnter)
-      .close_messages(1)
+      .until_idle("the intro to end");
+}
+
+void courtyard_keeper(Walkthrough& walk, Shot* face) {
+  walk.walk(kUp, 2).walk(kRight, 2).turn(kUp).tap(kEnter);
+  if (face)
+    walk.until([] { return message_waiting == 1; }, "the keeper's greeting")
+        .wait_frames(20)  // the face frame has slid in
+        .capture(face);
+  walk.close_messages(1)
       .choose(0)  // "My sister Mina"
       .close_messages(2)
-      .until_idle("the keeper's talk to end")
-      .walk(kLeft, 2)
+      .until_idle("the keeper's talk to end");
+}
+
+void courtyard_door_to_hall(Walkthrough& walk) {
+  walk.walk(kLeft, 2)
       .walk(kUp, 3)
       .turn(kUp)
       .tap(kEnter)
@@ -261,14 +327,22 @@ void courtyard_to_hall(Walkthrough& walk) {
       .until_idle("the hall's intro to end");
 }
 
-void hall_photo(Walkthrough& walk) {
-  walk.walk(kUp, 6).walk(kRight, 4).turn(kUp).tap(kEnter).close_messages(1).until_idle("the photo's page to end");
+void courtyard_to_hall(Walkthrough& walk) {
+  courtyard_intro(walk);
+  courtyard_keeper(walk);
+  courtyard_door_to_hall(walk);
 }
 
+void hall_photo(Walkthrough& walk, Shot* photo) {
+  walk.walk(kUp, 6).walk(kRight, 4).turn(kUp).tap(kEnter);
+  if (photo) walk.until([] { return message_waiting == 1; }, "Ren's words on the photo").capture(photo);
+  walk.close_messages(1).until_idle("the photo's page to end");
+}
+
+void hall_to_candle(Walkthrough& walk) { walk.walk(kRight, 2).walk(kUp, 1); }
+
 void hall_save(Walkthrough& walk) {
-  walk.walk(kRight, 2)
-      .walk(kUp, 1)
-      .turn(kUp)
+  walk.turn(kUp)
       .tap(kEnter)
       .close_messages(1)
       .until([] { return scene == 1; }, "the save screen")
@@ -308,14 +382,15 @@ void attic(Walkthrough& walk) {
       .until_idle("the lever's page to end");
 }
 
-void hall_to_cellar(Walkthrough& walk) {
+void hall_to_cellar(Walkthrough& walk, Shot* cut_in) {
   walk.walk(kDown, 8)
       .walk(kLeft, 2)
       .hold(kLeft, 12)
       .until([] { return shown_map == 3; }, "the cellar")
       .until([] { return prompt_waiting == 1; }, "the ghost's face", 600)
-      .wait_frames(20)
-      .tap(kEnter)
+      .wait_frames(20);  // faded in
+  if (cut_in) walk.capture(cut_in);
+  walk.tap(kEnter)
       .close_messages(1)
       .until_idle("the cellar's intro to end");
 }

@@ -56,6 +56,9 @@ struct Shot {
 std::uint32_t mean_colour(const Shot& shot, int x, int y, int w, int h);
 // A coarse picture of a shot: the mean colours of a columns x rows grid, row by row.
 std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows);
+// With the environment variable E2E_SHOTS naming a folder, writes the shot there
+// as <name>.png (to look at what a test saw); otherwise does nothing.
+void keep_shot(const Shot& shot, const std::string& name);
 // Whether two colours differ by at most tolerance in every channel.
 bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance);
 
@@ -108,16 +111,35 @@ class Walkthrough {
 // ---- the walkthrough of tests/e2e/walkthrough.md, scene by scene; each scene
 // starts where the one before it ends.
 
+// A picture file of the data folder as the game loads it (for comparisons).
+Shot picture_file(const std::wstring& path);
+
+// Holds Enter through the maker's logo and the title until the main menu takes keys.
+void to_main_menu(Walkthrough& walk);
+// Once the title is in `state` and its menu takes keys: taps key.
+void title_key(Walkthrough& walk, int state, int key);
+// Waits until a chapter has started: its first map shown and its events set up.
+void until_chapter_started(Walkthrough& walk);
 // Keys on the title screen until "New Game" of "Chapter 1" starts the chapter
-// (the cursor on row 0, no suspend file), up to the first frame of the chapter.
-void start_new_game(Walkthrough& walk);
-// The courtyard: the intro, the keeper (key given), the front door (key used),
-// into the hall (its intro closed).  Steps 4-8.
+// (the cursor on row 0, no suspend file); menu, when given, keeps the picture of
+// the main menu half a second after it showed.
+void start_new_game(Walkthrough& walk, Shot* menu = nullptr);
+// The courtyard's intro.  Step 4.
+void courtyard_intro(Walkthrough& walk);
+// The keeper: the choice, the key given.  Steps 5-6; face, when given, keeps the
+// picture while his first message shows.
+void courtyard_keeper(Walkthrough& walk, Shot* face = nullptr);
+// The front door: the key used, into the hall (its intro closed).  Steps 7-8.
+void courtyard_door_to_hall(Walkthrough& walk);
+// The three above.
 void courtyard_to_hall(Walkthrough& walk);
-// The photo on the hall's table.  Step 9; ends on (14, 6).
-void hall_photo(Walkthrough& walk);
-// The candle: saves in the slot under the save screen's cursor.  Step 10; from
-// (14, 6), ends on (16, 5) when the save screen has closed.
+// The photo on the hall's table.  Step 9; ends on (14, 6); photo, when given,
+// keeps the picture while Ren speaks of it.
+void hall_photo(Walkthrough& walk, Shot* photo = nullptr);
+// From the photo's table to (16, 5), below the candle.
+void hall_to_candle(Walkthrough& walk);
+// The candle: saves in the slot under the save screen's cursor.  Step 10; ends on
+// (16, 5) when the save screen has closed.
 void hall_save(Walkthrough& walk);
 // From (16, 5) to the mirror and into the side episode: Mina in the attic with
 // her intro closed.  Step 12.
@@ -126,8 +148,9 @@ void hall_mirror_to_attic(Walkthrough& walk);
 // following.  Steps 13-14.
 void attic(Walkthrough& walk);
 // From the mirror down the stairs into the cellar; the ghost's cut-in and
-// Mina's warning closed: the chase is on.  Step 15 and the cellar's intro.
-void hall_to_cellar(Walkthrough& walk);
+// Mina's warning closed: the chase is on.  Step 15 and the cellar's intro;
+// cut_in, when given, keeps the picture of the ghost's face.
+void hall_to_cellar(Walkthrough& walk, Shot* cut_in = nullptr);
 // The run to the stairs and the ending's messages, up to the staff roll.  Step 16.
 void cellar_escape(Walkthrough& walk);
 

@@ -1,4 +1,4 @@
-// The chapter's tables: "chap1/project.dat" (items), the character, map and
+// The chapter's tables: "chap1/project.dat" (items, map names), the character, map and
 // sound-effect lists, the chip set's attribute and animation tables, and the
 // victims list.
 #include "sample_data/sample_data.h"
@@ -10,6 +10,8 @@ namespace {
 
 // A flag no script ever sets: the item rows that hold no item point at it.
 constexpr std::int32_t kUnusedFlag = 500;
+
+const std::vector<std::wstring> kMapNames = {L"Courtyard", L"Hall", L"Attic", L"Cellar"};
 
 struct Item {
   std::wstring name;
@@ -34,6 +36,9 @@ std::string project_file() {
   }
   project.set_lines(support::ProjectDataBuilder::kItemNames, names);
   project.set_lines(support::ProjectDataBuilder::kItemTexts, texts);
+  // The map names, as "maplist.lst" has them: a suspended game is resumed before
+  // any map of the chapter has been loaded, so its map is looked up in these.
+  project.set_lines(support::ProjectDataBuilder::kMapNames, kMapNames);
   // Flag names, for anyone who looks at the chapter with an editor.
   project.set_lines(support::ProjectDataBuilder::kFlagNames,
                     {L"0:", L"1:courtyard intro seen", L"2:keeper gave the key", L"3:hall intro seen"});
@@ -45,7 +50,7 @@ std::string project_file() {
 void add_chapter_data(DataFiles& files) {
   files["chap1/project.dat"] = project_file();
   files["chap1/chara.lst"] = support::sjis_lines({L"none", L"ren.png", L"mina.png", L"keeper.png", L"ghost.png", L"cat.png"});
-  files["chap1/maplist.lst"] = support::sjis_lines({L"Courtyard", L"Hall", L"Attic", L"Cellar"});
+  files["chap1/maplist.lst"] = support::sjis_lines(kMapNames);
   files["chap1/SE/se.lst"] = support::sjis_lines({L"door.wav", L"lever.wav", L"scream.wav"});
 
   std::vector<std::int32_t> attributes;

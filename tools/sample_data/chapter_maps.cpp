@@ -280,7 +280,7 @@ MapPlan attic() {
   m.events.push_back(
       {1, 0, 0,
        {{.trigger = kAutoRun,
-         .script = {L"ambientse:wind.ogg,ON,ON,60", L"haze:ON,上", L"setdark:1100,ON", L"subtitle:1,,Mina,,",
+         .script = {L"ambientse:wind.ogg,ON,ON,60", L"haze:ON,上", L"setdark:700,ON", L"subtitle:1,,Mina,,",
                     L"showface:mina.png",
                     L"showtext:Mina,Ren? I can hear you downstairs!,I am stuck up here. The hatch is shut.,,"
                     L"VOICE/mina01.ogg",
@@ -311,6 +311,9 @@ MapPlan attic() {
                     L"dozap",
                     L"endzap",
                     L"editparty:mina.png",
+                    // Ren turns from the mirror (or the action key's scan would go on
+                    // to the mirror he faces).
+                    L"eventmove:0,D,下,medium",
                     L"ambientse:wind.ogg,OFF",
                     L"fade:in,30,white",
                     L"showtext:Mina,Ren! I came down the back stairs.,Let's get out of here - through the cellar!,"}},

@@ -130,9 +130,10 @@ Picture title_background() {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 400; ++x)
       set_pixel(p, x, y, mix(argb(150, 18, 20, 44), argb(205, 46, 30, 52), y / 239.0));
-  radial_glow(p, 268, 52, 60, argb(110, 220, 220, 255), 1.5);
-  fill_ellipse(p, 268, 52, 20, 20, rgb(236, 232, 208));
-  fill_ellipse(p, 262, 47, 5, 4, argb(90, 180, 176, 160));
+  // The moon stands in the top-left corner, above the title's lettering.
+  radial_glow(p, 44, 22, 40, argb(110, 220, 220, 255), 1.5);
+  fill_ellipse(p, 44, 22, 13, 13, rgb(236, 232, 208));
+  fill_ellipse(p, 40, 19, 3, 3, argb(90, 180, 176, 160));
   for (int k = 0; k < 9; ++k)
     fill_ellipse(p, 30 + 45 * k, 30 + 12 * (k % 3), 50, 10, argb(70, 120, 118, 140));
   const std::uint32_t house = rgb(14, 12, 20);
