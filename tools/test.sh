@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test through ctest (one process per test), then the test executable once
+# every test through ctest (one process per test), then each test executable once
 # more as one process, as a developer runs it: no test may leave anything behind
 # for the next.
 set -euo pipefail
@@ -15,9 +15,13 @@ ctest --output-on-failure -j "$(nproc)"
 # The same environment ctest gives each test.  GoogleTest removes the premature-exit
 # file only when the run ends normally: a run cut short by a test (an exit that
 # ends the process with code 0) fails here all the same.
-rm -f premature_exit
-TEST_PREMATURE_EXIT_FILE="$PWD/premature_exit" SDL_AUDIODRIVER=dummy ./nightmoth_tests --gtest_brief=1
-if [ -e premature_exit ]; then
-  echo "the test executable ended before its last test" >&2
-  exit 1
-fi
+# Both test executables: the tests, and the end-to-end tests of the sample chapter
+# (several minutes).
+for tests in nightmoth_tests nightmoth_e2e_tests; do
+  rm -f premature_exit
+  TEST_PREMATURE_EXIT_FILE="$PWD/premature_exit" SDL_AUDIODRIVER=dummy "./$tests" --gtest_brief=1
+  if [ -e premature_exit ]; then
+    echo "$tests ended before its last test" >&2
+    exit 1
+  fi
+done
