@@ -25,8 +25,6 @@ const ProgressField kChkPageFields[kChkPageFieldCount] = {
     {"viewed_pages", 0, kViewedPageCount * 4, ProgressFieldKind::Words, viewed_pages},
 };
 
-namespace {
-
 void put_word(unsigned char* at, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   at[0] = static_cast<unsigned char>(bits);
@@ -41,6 +39,8 @@ std::int32_t get_word(const unsigned char* at) {
                              static_cast<std::uint32_t>(at[3]) << 24;
   return static_cast<std::int32_t>(bits);
 }
+
+namespace {
 
 // The record's byte image from the globals, field by field in file order.
 std::vector<unsigned char> encode_record(const ProgressField* fields, int count, int size) {

@@ -68,3 +68,7 @@ void load_victims_list();
 // there is empty.
 void split_victim_line(const std::wstring& line, std::wstring& field1, std::wstring& field2,
                        std::wstring& field3);
+
+// A little-endian 32-bit word of a save-file image, as every record keeps them.
+void put_word(unsigned char* at, std::int32_t value);
+std::int32_t get_word(const unsigned char* at);

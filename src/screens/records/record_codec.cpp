@@ -55,20 +55,6 @@ std::wstring staged_path(const std::wstring& path) { return path + kStagedSuffix
 
 }  // namespace
 
-void put_word(unsigned char* at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  at[0] = static_cast<unsigned char>(bits);
-  at[1] = static_cast<unsigned char>(bits >> 8);
-  at[2] = static_cast<unsigned char>(bits >> 16);
-  at[3] = static_cast<unsigned char>(bits >> 24);
-}
-
-std::int32_t get_word(const unsigned char* at) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                             static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-  return static_cast<std::int32_t>(bits);
-}
-
 void put_text(unsigned char* at, int size, const std::wstring& text) {
   if (size <= 0) return;
   const char* bytes = to_sjis_temp(text.c_str());

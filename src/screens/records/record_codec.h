@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/progress_files.h"
 #include "state/line_list.h"
 
 enum class FieldKind {
@@ -39,9 +40,8 @@ struct RecordLayout {
   int size;                   // bytes of the whole record
 };
 
-// ---- field pieces, for the Custom fields
-void put_word(unsigned char* at, std::int32_t value);
-std::int32_t get_word(const unsigned char* at);
+// ---- field pieces, for the Custom fields (words: put_word / get_word of the
+// progress files)
 // `size` bytes: the text in code page 932 ("?" for what it cannot hold), cut at a
 // character boundary so that its zero byte fits, zeros after it.
 void put_text(unsigned char* at, int size, const std::wstring& text);
