@@ -341,6 +341,13 @@ void hall_photo(Walkthrough& walk, Shot* photo) {
 
 void hall_to_candle(Walkthrough& walk) { walk.walk(kRight, 2).walk(kUp, 1); }
 
+void new_game_to_the_candle(Walkthrough& walk) {
+  start_new_game(walk);
+  courtyard_to_hall(walk);
+  hall_photo(walk);
+  hall_to_candle(walk);
+}
+
 void hall_save(Walkthrough& walk) {
   walk.turn(kUp)
       .tap(kEnter)

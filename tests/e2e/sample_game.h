@@ -138,6 +138,8 @@ void courtyard_to_hall(Walkthrough& walk);
 void hall_photo(Walkthrough& walk, Shot* photo = nullptr);
 // From the photo's table to (16, 5), below the candle.
 void hall_to_candle(Walkthrough& walk);
+// From the title's New Game to (16, 5), below the candle: the four above.
+void new_game_to_the_candle(Walkthrough& walk);
 // The candle: saves in the slot under the save screen's cursor.  Step 10; ends on
 // (16, 5) when the save screen has closed.
 void hall_save(Walkthrough& walk);

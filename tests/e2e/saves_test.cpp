@@ -45,10 +45,7 @@ TEST(SampleChapterSaves, SavedAtTheCandleThenContinuedAfterARestartGoesOnFromThe
   e2e::SampleFolder folder;
   {
     e2e::Walkthrough walk;
-    e2e::start_new_game(walk);
-    e2e::courtyard_to_hall(walk);
-    e2e::hall_photo(walk);
-    e2e::hall_to_candle(walk);
+    e2e::new_game_to_the_candle(walk);
     e2e::hall_save(walk);
     ASSERT_TRUE(walk.play());
   }
@@ -81,10 +78,7 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
   e2e::SampleFolder folder;
   {
     e2e::Walkthrough walk;
-    e2e::start_new_game(walk);
-    e2e::courtyard_to_hall(walk);
-    e2e::hall_photo(walk);
-    e2e::hall_to_candle(walk);
+    e2e::new_game_to_the_candle(walk);
     // The menu: "Tools", "Victims", "Suspend", "Quit", "Close".
     walk.tap(e2e::kEscape)
         .until([] { return game_menu_open == 1; }, "the menu")

@@ -218,10 +218,7 @@ TEST(SampleChapter, CaughtInTheCellarEndsOnTheGameOverScreenAndReturnsToTheTitle
   e2e::SampleFolder folder;
   e2e::Walkthrough walk;
   Shot game_over;
-  e2e::start_new_game(walk);
-  e2e::courtyard_to_hall(walk);
-  e2e::hall_photo(walk);
-  e2e::hall_to_candle(walk);
+  e2e::new_game_to_the_candle(walk);
   e2e::hall_mirror_to_attic(walk);
   e2e::attic(walk);
   e2e::hall_to_cellar(walk);
