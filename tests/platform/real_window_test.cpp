@@ -4,7 +4,6 @@
 // and a close request sent to the window ends the process with code 0.  Without a
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +20,6 @@
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
-
-// Last: the X11 header defines short macro names (None, Bool, Status ...).
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -44,35 +40,6 @@ std::string read_file(const std::string& path) {
 // Window ids of the windows titled exactly as the program titles its window.
 std::vector<unsigned long> find_windows(const std::string& display) {
   return support::find_windows(display, "^Nightmoth \\(Ver\\.Apr 26 2016\\)$");
-}
-
-// Asks the window to close the way a window manager's close button does: a
-// WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
-bool send_close_request(const std::string& display, unsigned long window) {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!x11) return false;
-  auto open_display = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
-  auto intern_atom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
-  auto send_event = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
-  auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
-  auto close_display = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
-  bool sent = false;
-  if (open_display && intern_atom && send_event && flush && close_display) {
-    if (Display* d = open_display(display.c_str())) {
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = window;
-      event.xclient.message_type = intern_atom(d, "WM_PROTOCOLS", False);
-      event.xclient.format = 32;
-      event.xclient.data.l[0] = static_cast<long>(intern_atom(d, "WM_DELETE_WINDOW", False));
-      event.xclient.data.l[1] = CurrentTime;
-      sent = send_event(d, window, False, NoEventMask, &event) != 0;
-      flush(d);
-      close_display(d);
-    }
-  }
-  dlclose(x11);
-  return sent;
 }
 
 // Processor time (user and system) the main thread of a process has used so far, in
@@ -164,7 +131,7 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
 
   int first_status = -1;
   EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";
-  ASSERT_TRUE(send_close_request(display, window));
+  ASSERT_TRUE(support::send_close_request(display, window));
   ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
@@ -228,7 +195,7 @@ void keys_focus_and_close(const std::string& display, const std::string& log) {
   EXPECT_EQ(IsKeyDown(28), 0);
   EXPECT_EQ(IsWindowActive(), 1);
 
-  ASSERT_TRUE(send_close_request(display, windows[0]));
+  ASSERT_TRUE(support::send_close_request(display, windows[0]));
   EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
 }
 

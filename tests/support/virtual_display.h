@@ -54,4 +54,8 @@ std::vector<unsigned long> find_windows(const std::string& display, const std::s
 std::vector<std::uint32_t> capture_window(const std::string& display, unsigned long window,
                                           int* width, int* height);
 
+// Asks the window to close the way a window manager's close button does: a
+// WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.  False when it could not be sent.
+bool send_close_request(const std::string& display, unsigned long window);
+
 }  // namespace support

@@ -1,0 +1,234 @@
+#include "e2e/real_program.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "state/field_state.h"
+#include "state/runtime_state.h"
+#include "state/screens_state.h"
+
+namespace e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a key stays down: several frames, so that the frame that reads the key
+// states sees it even when the program runs slowly.
+constexpr auto kKeyHold = 120ms;
+// Between the presses in a menu: a menu takes keys again a few frames after a choice.
+constexpr auto kBetweenKeys = 400ms;
+constexpr auto kBetweenCaptures = 100ms;
+
+int channel(std::uint32_t c, int shift) { return int((c >> shift) & 255); }
+
+int cell_distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
+  return d;
+}
+
+std::string hex(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", c & 0xFFFFFFu);
+  return text;
+}
+
+}  // namespace
+
+bool play_opening(OpeningPictures* pictures) {
+  Walkthrough walk;
+  // No key before the prompt: the logo and the title's fade-in play by themselves.
+  walk.until([] { return title_run.state == kTitlePrompt; }, "the title's prompt", 3000)
+      .wait_frames(30)
+      .capture(&pictures->prompt)
+      .tap(kEnter)
+      .until([] { return title_run.state == kTitleMainMenu && selector_state.active != 0; },
+             "the main menu", 600)
+      .wait_frames(30)
+      .capture(&pictures->menu);
+  title_key(walk, kTitleMainMenu, kEnter);       // "Chapter 1"
+  title_key(walk, kTitleNewOrContinue, kEnter);  // "New Game"
+  until_chapter_started(walk);
+  // The intro's narration stays up until Enter; by then the caption has gone.
+  walk.until([] { return shown_map == 0 && message_waiting == 1; }, "the intro's first message", 1500)
+      .wait_frames(120)
+      .capture(&pictures->first_map);
+  return walk.play();
+}
+
+int thumbnail_distance(const Shot& a, const Shot& b) {
+  const std::vector<std::uint32_t> ta = thumbnail(a, kThumbColumns, kThumbRows);
+  const std::vector<std::uint32_t> tb = thumbnail(b, kThumbColumns, kThumbRows);
+  int d = 0;
+  for (std::size_t k = 0; k < ta.size() && k < tb.size(); ++k) d = std::max(d, cell_distance(ta[k], tb[k]));
+  return d;
+}
+
+bool looks_like(const Shot& picture, const Shot& reference) {
+  return !picture.pixels.empty() && !reference.pixels.empty() &&
+         thumbnail_distance(picture, reference) <= kThumbTolerance;
+}
+
+std::string thumbnail_difference(const Shot& picture, const Shot& reference) {
+  if (picture.pixels.empty()) return "(no capture)\n";
+  const std::vector<std::uint32_t> got = thumbnail(picture, kThumbColumns, kThumbRows);
+  const std::vector<std::uint32_t> want = thumbnail(reference, kThumbColumns, kThumbRows);
+  std::ostringstream out;
+  out << "cells got/want, '*' beyond the tolerance of " << kThumbTolerance << ":\n";
+  for (int r = 0; r < kThumbRows; ++r) {
+    for (int c = 0; c < kThumbColumns; ++c) {
+      const std::size_t k = std::size_t(r) * kThumbColumns + c;
+      out << (cell_distance(got[k], want[k]) > kThumbTolerance ? '*' : ' ') << hex(got[k]) << '/'
+          << hex(want[k]) << ' ';
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+Shot game_sized(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  Shot shot;
+  if (pixels.empty() || width <= 0 || height <= 0) return shot;
+  shot.width = 640;
+  shot.height = 480;
+  if (width == shot.width && height == shot.height) {
+    shot.pixels = pixels;
+    return shot;
+  }
+  shot.pixels.resize(std::size_t(shot.width) * shot.height);
+  for (int y = 0; y < shot.height; ++y) {
+    const int sy = y * height / shot.height;
+    for (int x = 0; x < shot.width; ++x)
+      shot.pixels[std::size_t(y) * shot.width + x] = pixels[std::size_t(sy) * width + x * width / shot.width];
+  }
+  return shot;
+}
+
+std::int64_t monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// ---- RealGame
+
+RealGame::RealGame(const std::string& display, const std::string& scratch, bool probe)
+    : display_(display), log_path_(scratch + "/game.log") {
+  const std::string runtime = scratch + "/runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  // ALSA over a configuration file that is not there: opening the sound device
+  // fails on any machine.
+  std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "XDG_RUNTIME_DIR=" + runtime,
+                                  "SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + scratch + "/no-such-alsa.conf"};
+  // A program built with the sanitizers: no leak report at its _exit, and a
+  // preloaded library ahead of the sanitizer's runtime is fine.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back("ASAN_OPTIONS=" + std::string(asan && *asan ? std::string(asan) + ":" : "") +
+                "detect_leaks=0:verify_asan_link_order=0");
+  if (probe) {
+    presents_path_ = scratch + "/presents.log";
+    env.push_back("LD_PRELOAD=" NIGHTMOTH_PRESENT_PROBE);
+    env.push_back("NIGHTMOTH_PRESENT_LOG=" + presents_path_);
+  }
+  spawned_ns_ = monotonic_ns();
+  child_ = std::make_unique<support::ChildProcess>(std::vector<std::string>{NIGHTMOTH_GAME_BINARY}, env,
+                                                   log_path_);
+}
+
+bool RealGame::wait_window(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    const std::vector<unsigned long> windows = support::find_windows(display_, kWindowTitleRegex);
+    if (windows.size() == 1) {
+      window_ = windows[0];
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+void RealGame::press(const std::string& keysym) {
+  const std::string xdotool = "DISPLAY=" + display_ + " xdotool ";
+  support::run_command(xdotool + "windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");
+  support::run_command(xdotool + "keydown " + keysym);
+  std::this_thread::sleep_for(kKeyHold);
+  support::run_command(xdotool + "keyup " + keysym);
+}
+
+bool RealGame::wait_for(const Shot& reference, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = support::capture_window(display_, window_, &width, &height);
+    if (!pixels.empty()) {
+      last_ = game_sized(pixels, width, height);
+      if (looks_like(last_, reference)) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kBetweenCaptures);
+  }
+}
+
+bool RealGame::close(std::chrono::milliseconds patience, int* status) {
+  support::send_close_request(display_, window_);
+  return child_->wait_end(patience, status);
+}
+
+std::string RealGame::output() const { return host_file(log_path_); }
+
+std::vector<std::int64_t> RealGame::presents() const {
+  std::vector<std::int64_t> times;
+  std::istringstream lines(host_file(presents_path_));
+  long long seconds = 0, nanoseconds = 0;
+  while (lines >> seconds >> nanoseconds) times.push_back(seconds * 1000000000 + nanoseconds);
+  return times;
+}
+
+long RealGame::peak_resident_kb() const {
+  const std::string status = host_file("/proc/" + std::to_string(pid()) + "/status");
+  const std::string key = "\nVmHWM:";
+  const std::size_t at = status.find(key);
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + key.size());
+}
+
+bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::chrono::milliseconds patience,
+                        std::string* failure) {
+  if (!game.wait_window(patience)) {
+    *failure = "the program's window did not appear";
+    return false;
+  }
+  struct Stage {
+    const Shot* reference;
+    const char* name;
+    std::vector<std::string> keys;  // pressed once the picture shows
+  };
+  const Stage stages[] = {{&pictures.prompt, "prompt", {"Return"}},
+                          {&pictures.menu, "menu", {"Return", "Return"}},  // "Chapter 1", "New Game"
+                          {&pictures.first_map, "first_map", {}}};
+  for (const Stage& stage : stages) {
+    const bool reached = game.wait_for(*stage.reference, patience);
+    keep_shot(game.last_capture(), std::string("real_") + stage.name);
+    keep_shot(*stage.reference, std::string("real_") + stage.name + "_reference");
+    if (!reached) {
+      *failure = std::string("the real program's window never looked like the ") + stage.name + "; " +
+                 thumbnail_difference(game.last_capture(), *stage.reference);
+      return false;
+    }
+    for (const std::string& key : stage.keys) {
+      std::this_thread::sleep_for(kBetweenKeys);
+      game.press(key);
+    }
+  }
+  return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,103 @@
+// The real program (the `nightmoth` executable, SDL back end) started in a sample
+// folder on a virtual X server and driven with keys sent through X: the opening
+// from the title to the first map, recognised on window captures by comparing
+// coarse pictures with the same opening played headless in this process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/sample_game.h"
+#include "support/virtual_display.h"
+
+namespace e2e {
+
+// The pictures on the way from the program's start to the first map.
+struct OpeningPictures {
+  Shot prompt;     // the title waiting for the accept key
+  Shot menu;       // the main menu
+  Shot first_map;  // the courtyard with its intro's first message shown whole
+};
+
+// Plays the opening headless in the working folder (a SampleFolder) and keeps its
+// pictures; false (with a failure added) when the walkthrough did not get through.
+bool play_opening(OpeningPictures* pictures);
+
+// Pictures are compared on thumbnails of kThumbColumns x kThumbRows cells: every
+// cell's mean colour within kThumbTolerance of the reference's in each channel.
+// Rain and thunder over the courtyard and the waving title change single frames,
+// so a real program is polled until one capture matches.
+inline constexpr int kThumbColumns = 8;
+inline constexpr int kThumbRows = 6;
+inline constexpr int kThumbTolerance = 24;
+bool looks_like(const Shot& picture, const Shot& reference);
+// The largest difference of a channel between two pictures' cells.
+int thumbnail_distance(const Shot& a, const Shot& b);
+// The two thumbnails cell by cell ("got/want", the cells that differ marked), to
+// print when a picture did not match.
+std::string thumbnail_difference(const Shot& picture, const Shot& reference);
+// A window capture as a 640x480 picture (nearest pixel when the window's size differs).
+Shot game_sized(const std::vector<std::uint32_t>& pixels, int width, int height);
+
+// The CLOCK_MONOTONIC time now, in nanoseconds (the present probe's clock).
+std::int64_t monotonic_ns();
+
+// The program's window title.
+inline constexpr const char* kWindowTitleRegex = "^Nightmoth \\(Ver\\.Apr 26 2016\\)$";
+
+// One run of the real program: started (with no arguments) in the working folder as
+// it is when the object is made, on the given display, with its sound device made
+// to fail (the ALSA driver over a configuration that does not exist), its output in
+// <scratch>/game.log and its runtime folder <scratch>/runtime.  With probe set, the
+// present probe is preloaded and logs to <scratch>/presents.log.  The program is
+// killed, if still running, when the object goes.
+class RealGame {
+ public:
+  RealGame(const std::string& display, const std::string& scratch, bool probe);
+  pid_t pid() const { return child_->pid(); }
+  // CLOCK_MONOTONIC nanoseconds just before the program was spawned.
+  std::int64_t spawned_ns() const { return spawned_ns_; }
+
+  // Waits until the program's window exists; false after patience.
+  bool wait_window(std::chrono::milliseconds patience);
+  // Focuses the window and presses the key (an X keysym such as "Return"): down,
+  // held for a few frames (the game reads key states once a frame), up.
+  void press(const std::string& keysym);
+  // Captures the window until a capture looks like the reference; false after
+  // patience.  The last capture stays in last_capture().
+  bool wait_for(const Shot& reference, std::chrono::milliseconds patience);
+  const Shot& last_capture() const { return last_; }
+  // Asks the window to close (as a window manager's close box does) and waits for
+  // the program's end; false when it did not end in time.  *status as waitpid gives it.
+  bool close(std::chrono::milliseconds patience, int* status);
+
+  // Everything the program wrote to its standard output and error so far.
+  std::string output() const;
+  // The present probe's times (CLOCK_MONOTONIC nanoseconds), in order.
+  std::vector<std::int64_t> presents() const;
+  // The program's peak resident memory (VmHWM) in kilobytes; -1 when unknown.
+  long peak_resident_kb() const;
+
+ private:
+  std::string display_, log_path_, presents_path_;
+  std::int64_t spawned_ns_ = 0;
+  std::unique_ptr<support::ChildProcess> child_;
+  unsigned long window_ = 0;
+  Shot last_;
+};
+
+// Drives a started program from its start to the first map as a player would: waits
+// for the title's prompt and presses Return, for the main menu and presses Return
+// ("Chapter 1") and Return ("New Game"), then waits for the first map.  patience is
+// for each picture.  On failure, *failure says which picture was not reached and
+// how the last capture differed from it.  The last capture of each picture and
+// its reference are kept with keep_shot (real_<name>.png, real_<name>_reference.png).
+bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures,
+                        std::chrono::milliseconds patience, std::string* failure);
+
+}  // namespace e2e

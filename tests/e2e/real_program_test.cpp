@@ -1,0 +1,80 @@
+// The real program, started as a player starts it (the `nightmoth` executable in
+// a data folder, no arguments) on a virtual X server of its own, played with keys
+// sent through X from its start to the first map: each picture on the way must look
+// like the same opening played headless in this process.  Its sound device cannot
+// open there, which it says once on its error output, keeping the sound library's
+// own complaints off it; and a close request ends it normally.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "e2e/real_program.h"
+#include "e2e/sample_game.h"
+#include "support/temp_dir.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Per picture: the program starts, and plays its frames, several times slower
+// built with the sanitizers.
+constexpr auto kPatience = 90s;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(RealProgram, PlaysFromTheTitleToTheFirstMapWithKeysSentThroughX) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  for (const char* tool : {"xdotool", "import"}) ASSERT_TRUE(support::on_path(tool)) << tool << " is needed with Xvfb";
+
+  e2e::OpeningPictures pictures;
+  {
+    e2e::SampleFolder headless;
+    ASSERT_TRUE(e2e::play_opening(&pictures));
+  }
+  // Each picture is told apart from the one before it, so a match means the
+  // program has got there.
+  EXPECT_GT(e2e::thumbnail_distance(pictures.prompt, pictures.menu), e2e::kThumbTolerance);
+  EXPECT_GT(e2e::thumbnail_distance(pictures.menu, pictures.first_map), e2e::kThumbTolerance);
+
+  support::TempDir scratch;  // logs and the program's runtime folder
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, scratch.path() + "/xvfb.log");
+  ASSERT_FALSE(display.empty()) << scratch.read("xvfb.log");
+  e2e::SampleFolder folder;
+  e2e::RealGame game(display, scratch.path(), /*probe=*/true);
+
+  std::string failure;
+  EXPECT_TRUE(e2e::drive_to_first_map(game, pictures, kPatience, &failure)) << failure << game.output();
+  EXPECT_TRUE(folder.dir().exists("nightmoth.ini"));
+
+  // The present probe saw the program's frames, each after the one before.
+  const std::vector<std::int64_t> presents = game.presents();
+  ASSERT_FALSE(presents.empty()) << game.output();
+  EXPECT_GT(presents.front(), game.spawned_ns());
+  EXPECT_TRUE(std::is_sorted(presents.begin(), presents.end()));
+
+  int status = -1;
+  ASSERT_TRUE(game.close(kPatience, &status)) << game.output();
+  ASSERT_TRUE(WIFEXITED(status)) << status << game.output();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.output();
+
+  const std::vector<std::string> lines = lines_of(game.output());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "No sound device: the game runs silent."), 1) << game.output();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("ALSA lib"); }),
+            0)
+      << game.output();
+}
+
+}  // namespace
