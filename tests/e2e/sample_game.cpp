@@ -407,4 +407,14 @@ void cellar_escape(Walkthrough& walk) {
       .close_messages(2);
 }
 
+void whole_chapter(Walkthrough& walk) {
+  new_game_to_the_candle(walk);
+  hall_save(walk);
+  hall_mirror_to_attic(walk);
+  attic(walk);
+  hall_to_cellar(walk);
+  cellar_escape(walk);
+  walk.until([] { return title_run.state == kTitleNoticeWait; }, "the title's unlock notice", 6000);
+}
+
 }  // namespace e2e

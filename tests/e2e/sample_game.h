@@ -155,5 +155,8 @@ void attic(Walkthrough& walk);
 void hall_to_cellar(Walkthrough& walk, Shot* cut_in = nullptr);
 // The run to the stairs and the ending's messages, up to the staff roll.  Step 16.
 void cellar_escape(Walkthrough& walk);
+// Every scene in a row, with no checks: from the title's New Game to the end of
+// the staff roll, when the title shows its unlock notice.
+void whole_chapter(Walkthrough& walk);
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 // and a close request sent to the window ends the process with code 0.  Without a
 // display it ends at once with a message and a non-zero code.  In this process, the
 // SDL back end sees keys, focus and a close request sent through the X server.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,36 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
+}
+
+// Ctrl+C in the terminal (SIGINT) or a session ending (SIGTERM) ends the program at its
+// next frame with code 0, whichever screen's loop runs (here the title's).
+TEST(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    support::TempDir folder;
+    const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                          "XDG_RUNTIME_DIR=" + dir.path(), "NIGHTMOTH_CWD=" + folder.path()};
+    support::ChildProcess game({"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
+    std::vector<unsigned long> windows;
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+      windows = find_windows(display);
+    }
+    ASSERT_EQ(windows.size(), 1u) << read_file(log);
+    ASSERT_EQ(kill(game.pid(), signal_number), 0);
+    int status = -1;
+    ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
+    ASSERT_TRUE(WIFEXITED(status)) << status << read_file(log);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(log);
+  }
 }
 
 // Handles window events (as the program's waits do) until `done` holds.

@@ -1,9 +1,15 @@
 // The SDL back end's audio: the device's callback pulls the mixer, and without a
 // device the mixer follows the real clock in silence.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "sound_fixture.h"
@@ -93,6 +99,39 @@ TEST(SoundNoDevice, PlaysFollowTheRealClock) {
   WaitMilliseconds(200);
   EXPECT_EQ(IsSoundPlaying(h), 0);
   EXPECT_EQ(QuerySoundPosition(h), 5512);
+}
+
+
+// What this process writes to its standard error while body runs.
+std::string standard_error_of(const std::function<void()>& body) {
+  support::TempDir dir;
+  const std::string path = dir.path() + "/stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Without a sound device the player is told once that the game runs silent, and the
+// sound library's own complaints (ALSA's, made certain here by pointing it at a
+// configuration file that does not exist) stay off the terminal, at every try.
+TEST(SoundNoDevice, SaysOnceThatItRunsSilentAndNothingMore) {
+  support::TempDir dir;
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", (dir.path() + "/no-such-alsa.conf").c_str(), 1);
+  SelectBackend(BackendKind::Sdl);
+  const std::string said = standard_error_of([] {
+    EXPECT_NE(plat_internal::audio_init(), 0);
+    EXPECT_NE(plat_internal::audio_init(), 0);  // tried again: no second word of it
+  });
+  EXPECT_EQ(said, "No sound device: the game runs silent.\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/internal.h"
 #include "platform/core/mixer.h"
+#include "platform/platform.h"
 
 namespace plat_sound {
 
@@ -124,7 +125,9 @@ int audio_init() {
     d.device_owner = &b;
     return 0;
   }
-  // No device: the program runs silent, the mixer following the real clock.
+  // No device: the program runs silent, the mixer following the real clock.  The
+  // player hears of it once, not at every try.
+  if (d.drive != Drive::RealClock) OutputDebugStringW(L"No sound device: the game runs silent.\n");
   d.drive = Drive::RealClock;
   return kNoDevice;
 }

@@ -1,5 +1,10 @@
 // The SDL audio device: its callback pulls the shared mixer on the device's thread.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL.h>
+
+#include <cstdio>
 
 #include "platform/core/mixer.h"
 #include "platform/sdl/sdl_backend.h"
@@ -14,6 +19,32 @@ constexpr Uint16 kDeviceFrames = 512;
 SDL_AudioDeviceID g_device = 0;
 bool g_subsystem = false;
 
+// The sound libraries below SDL (ALSA above all) print error lines of their own
+// while SDL looks for a device; on a machine without one every start would greet
+// the player with a screenful of them.  While the device is being opened their
+// standard error goes nowhere; whether it opened is said once by the caller.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 void SDLCALL pull_callback(void*, Uint8* stream, int bytes) {
   const int frames = bytes / int(kMixChannels * sizeof(std::int16_t));
   mixer_pull(reinterpret_cast<std::int16_t*>(stream), frames, nullptr);
@@ -26,6 +57,7 @@ bool sdl_audio_open(int* rate) {
     *rate = mixer_rate();
     return true;
   }
+  QuietStandardError quiet;
   if (!g_subsystem) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_subsystem = true;

@@ -47,7 +47,13 @@ bool only_an_invisible_driver() {
 
 void handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: g_status.quit = true; break;
+    // SDL turns SIGINT and SIGTERM (Ctrl+C in the terminal, a session ending) into
+    // a quit: every frame loop's close check ends the program, as when the
+    // library closes the window.
+    case SDL_QUIT:
+      g_status.quit = true;
+      g_status.closed_by_library = true;
+      break;
     case SDL_WINDOWEVENT:
       if (!g_window || event.window.windowID != SDL_GetWindowID(g_window)) break;
       switch (event.window.event) {
