@@ -43,52 +43,67 @@ std::string hex(std::uint32_t c) {
 }  // namespace
 
 bool play_opening(OpeningPictures* pictures) {
+  pictures->prompt = {"prompt", {}, {kWholePicture}};
+  pictures->menu = {"menu", {}, {kWholePicture, kSelectorRow}};
+  pictures->first_map = {"first_map", {}, {kWholePicture, kMessageText}};
   Walkthrough walk;
   // No key before the prompt: the logo and the title's fade-in play by themselves.
   walk.until([] { return title_run.state == kTitlePrompt; }, "the title's prompt", 3000)
       .wait_frames(30)
-      .capture(&pictures->prompt)
+      .capture(&pictures->prompt.shot)
       .tap(kEnter)
       .until([] { return title_run.state == kTitleMainMenu && selector_state.active != 0; },
              "the main menu", 600)
       .wait_frames(30)
-      .capture(&pictures->menu);
+      .capture(&pictures->menu.shot);
   title_key(walk, kTitleMainMenu, kEnter);       // "Chapter 1"
   title_key(walk, kTitleNewOrContinue, kEnter);  // "New Game"
   until_chapter_started(walk);
   // The intro's narration stays up until Enter; by then the caption has gone.
   walk.until([] { return shown_map == 0 && message_waiting == 1; }, "the intro's first message", 1500)
       .wait_frames(120)
-      .capture(&pictures->first_map);
+      .capture(&pictures->first_map.shot);
   return walk.play();
 }
 
-int thumbnail_distance(const Shot& a, const Shot& b) {
-  const std::vector<std::uint32_t> ta = thumbnail(a, kThumbColumns, kThumbRows);
-  const std::vector<std::uint32_t> tb = thumbnail(b, kThumbColumns, kThumbRows);
-  int d = 0;
-  for (std::size_t k = 0; k < ta.size() && k < tb.size(); ++k) d = std::max(d, cell_distance(ta[k], tb[k]));
-  return d;
+std::vector<std::uint32_t> region_cells(const Shot& picture, const Region& region) {
+  std::vector<std::uint32_t> cells;
+  const int w = region.width / region.columns, h = region.height / region.rows;
+  for (int r = 0; r < region.rows; ++r)
+    for (int c = 0; c < region.columns; ++c)
+      cells.push_back(mean_colour(picture, region.x + c * w, region.y + r * h, w, h));
+  return cells;
 }
 
-bool looks_like(const Shot& picture, const Shot& reference) {
-  return !picture.pixels.empty() && !reference.pixels.empty() &&
-         thumbnail_distance(picture, reference) <= kThumbTolerance;
+bool looks_like(const Shot& picture, const Reference& reference) {
+  if (picture.pixels.empty() || reference.shot.pixels.empty()) return false;
+  for (const Region& region : reference.regions) {
+    const std::vector<std::uint32_t> got = region_cells(picture, region);
+    const std::vector<std::uint32_t> want = region_cells(reference.shot, region);
+    for (std::size_t k = 0; k < got.size(); ++k)
+      if (cell_distance(got[k], want[k]) > kCellTolerance) return false;
+  }
+  return true;
 }
 
-std::string thumbnail_difference(const Shot& picture, const Shot& reference) {
+std::string cells_difference(const Shot& picture, const Reference& reference) {
   if (picture.pixels.empty()) return "(no capture)\n";
-  const std::vector<std::uint32_t> got = thumbnail(picture, kThumbColumns, kThumbRows);
-  const std::vector<std::uint32_t> want = thumbnail(reference, kThumbColumns, kThumbRows);
   std::ostringstream out;
-  out << "cells got/want, '*' beyond the tolerance of " << kThumbTolerance << ":\n";
-  for (int r = 0; r < kThumbRows; ++r) {
-    for (int c = 0; c < kThumbColumns; ++c) {
-      const std::size_t k = std::size_t(r) * kThumbColumns + c;
-      out << (cell_distance(got[k], want[k]) > kThumbTolerance ? '*' : ' ') << hex(got[k]) << '/'
-          << hex(want[k]) << ' ';
+  for (const Region& region : reference.regions) {
+    const std::vector<std::uint32_t> got = region_cells(picture, region);
+    const std::vector<std::uint32_t> want = region_cells(reference.shot, region);
+    std::ostringstream cells;
+    bool differs = false;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      const bool beyond = cell_distance(got[k], want[k]) > kCellTolerance;
+      differs = differs || beyond;
+      cells << (beyond ? '*' : ' ') << hex(got[k]) << '/' << hex(want[k])
+            << (int(k % region.columns) == region.columns - 1 ? "\n" : " ");
     }
-    out << '\n';
+    if (differs)
+      out << "cells of (" << region.x << ", " << region.y << ") " << region.width << "x" << region.height
+          << ", got/want, '*' beyond the tolerance of " << kCellTolerance << ":\n"
+          << cells.str();
   }
   return out.str();
 }
@@ -164,7 +179,7 @@ void RealGame::press(const std::string& keysym) {
   support::run_command(xdotool + "keyup " + keysym);
 }
 
-bool RealGame::wait_for(const Shot& reference, std::chrono::milliseconds patience) {
+bool RealGame::wait_for(const Reference& reference, std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     int width = 0, height = 0;
@@ -207,20 +222,20 @@ bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::ch
     return false;
   }
   struct Stage {
-    const Shot* reference;
-    const char* name;
+    const Reference* reference;
     std::vector<std::string> keys;  // pressed once the picture shows
   };
-  const Stage stages[] = {{&pictures.prompt, "prompt", {"Return"}},
-                          {&pictures.menu, "menu", {"Return", "Return"}},  // "Chapter 1", "New Game"
-                          {&pictures.first_map, "first_map", {}}};
+  const Stage stages[] = {{&pictures.prompt, {"Return"}},
+                          {&pictures.menu, {"Return", "Return"}},  // "Chapter 1", "New Game"
+                          {&pictures.first_map, {}}};
   for (const Stage& stage : stages) {
-    const bool reached = game.wait_for(*stage.reference, patience);
-    keep_shot(game.last_capture(), std::string("real_") + stage.name);
-    keep_shot(*stage.reference, std::string("real_") + stage.name + "_reference");
+    const Reference& reference = *stage.reference;
+    const bool reached = game.wait_for(reference, patience);
+    keep_shot(game.last_capture(), "real_" + reference.name);
+    keep_shot(reference.shot, "real_" + reference.name + "_reference");
     if (!reached) {
-      *failure = std::string("the real program's window never looked like the ") + stage.name + "; " +
-                 thumbnail_difference(game.last_capture(), *stage.reference);
+      *failure = "the real program's window never looked like the " + reference.name + "; " +
+                 cells_difference(game.last_capture(), reference);
       return false;
     }
     for (const std::string& key : stage.keys) {

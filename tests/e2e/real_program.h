@@ -17,30 +17,46 @@
 
 namespace e2e {
 
+// A part of a 640x480 picture compared as columns x rows cells of mean colour:
+// two pictures look alike there when every cell's colours are within kCellTolerance
+// of each other in each channel.  The title's rows wave and the courtyard has rain
+// and thunder, so single frames differ: a real program is polled until a capture
+// matches.
+struct Region {
+  int x, y, width, height, columns, rows;
+};
+inline constexpr int kCellTolerance = 24;
+inline constexpr Region kWholePicture{0, 0, 640, 480, 8, 6};
+// The middle row of the title's selector: on the main menu "Chapter 1" on its bar
+// (not there while the title slides up to the menu, when the menu takes no keys yet).
+inline constexpr Region kSelectorRow{240, 296, 160, 24, 4, 1};
+// The two text lines of the message window, in cells of a few letters: a message
+// shown whole (not while its letters appear one by one).
+inline constexpr Region kMessageText{60, 376, 520, 52, 26, 4};
+
+// A picture to recognise: what it looks like, and where to compare.
+struct Reference {
+  std::string name;
+  Shot shot;
+  std::vector<Region> regions;
+};
 // The pictures on the way from the program's start to the first map.
 struct OpeningPictures {
-  Shot prompt;     // the title waiting for the accept key
-  Shot menu;       // the main menu
-  Shot first_map;  // the courtyard with its intro's first message shown whole
+  Reference prompt;     // the title waiting for the accept key
+  Reference menu;       // the main menu, taking keys
+  Reference first_map;  // the courtyard with its intro's first message shown whole
 };
 
 // Plays the opening headless in the working folder (a SampleFolder) and keeps its
 // pictures; false (with a failure added) when the walkthrough did not get through.
 bool play_opening(OpeningPictures* pictures);
 
-// Pictures are compared on thumbnails of kThumbColumns x kThumbRows cells: every
-// cell's mean colour within kThumbTolerance of the reference's in each channel.
-// Rain and thunder over the courtyard and the waving title change single frames,
-// so a real program is polled until one capture matches.
-inline constexpr int kThumbColumns = 8;
-inline constexpr int kThumbRows = 6;
-inline constexpr int kThumbTolerance = 24;
-bool looks_like(const Shot& picture, const Shot& reference);
-// The largest difference of a channel between two pictures' cells.
-int thumbnail_distance(const Shot& a, const Shot& b);
-// The two thumbnails cell by cell ("got/want", the cells that differ marked), to
-// print when a picture did not match.
-std::string thumbnail_difference(const Shot& picture, const Shot& reference);
+// The cells of a region of a picture, row by row.
+std::vector<std::uint32_t> region_cells(const Shot& picture, const Region& region);
+bool looks_like(const Shot& picture, const Reference& reference);
+// The cells of each region that differs ("got/want", the cells beyond the tolerance
+// marked), to print when a picture did not match.
+std::string cells_difference(const Shot& picture, const Reference& reference);
 // A window capture as a 640x480 picture (nearest pixel when the window's size differs).
 Shot game_sized(const std::vector<std::uint32_t>& pixels, int width, int height);
 
@@ -70,7 +86,7 @@ class RealGame {
   void press(const std::string& keysym);
   // Captures the window until a capture looks like the reference; false after
   // patience.  The last capture stays in last_capture().
-  bool wait_for(const Shot& reference, std::chrono::milliseconds patience);
+  bool wait_for(const Reference& reference, std::chrono::milliseconds patience);
   const Shot& last_capture() const { return last_; }
   // Asks the window to close (as a window manager's close box does) and waits for
   // the program's end; false when it did not end in time.  *status as waitpid gives it.

@@ -45,8 +45,8 @@ TEST(RealProgram, PlaysFromTheTitleToTheFirstMapWithKeysSentThroughX) {
   }
   // Each picture is told apart from the one before it, so a match means the
   // program has got there.
-  EXPECT_GT(e2e::thumbnail_distance(pictures.prompt, pictures.menu), e2e::kThumbTolerance);
-  EXPECT_GT(e2e::thumbnail_distance(pictures.menu, pictures.first_map), e2e::kThumbTolerance);
+  EXPECT_FALSE(e2e::looks_like(pictures.prompt.shot, pictures.menu));
+  EXPECT_FALSE(e2e::looks_like(pictures.menu.shot, pictures.first_map));
 
   support::TempDir scratch;  // logs and the program's runtime folder
   std::unique_ptr<support::ChildProcess> server;
