@@ -29,6 +29,59 @@ constexpr int kFramesPerTileLimit = 60;
 
 int channel(std::uint32_t c, int shift) { return int((c >> shift) & 255); }
 
+// The device the running walkthrough presses its keys on.
+Device g_device = Device::Keyboard;
+
+// The pad's buttons change at the first present at or after their time, in the
+// order they were asked for: a whole state goes to the pad each time.
+struct PadChange {
+  std::int32_t at;
+  int button;
+  bool down;
+};
+std::vector<PadChange> g_pad_changes;
+XPadState g_pad{};
+std::int32_t g_released_at[16];
+
+int pad_button(int key) {
+  switch (key) {
+    case kEnter: return kXA;
+    case kEscape: return kXB;
+    case kUp: return kXDpadUp;
+    case kDown: return kXDpadDown;
+    case kLeft: return kXDpadLeft;
+    case kRight: return kXDpadRight;
+    default: return -1;
+  }
+}
+
+// Sends the pad changes that are due.  A button let go is pressed again at the
+// earliest one frame later: the game reads the pad once a frame and would see it
+// held throughout.
+void send_pad_changes() {
+  bool changed = false;
+  std::size_t sent = 0;
+  for (; sent < g_pad_changes.size() && g_pad_changes[sent].at <= headless::Now(); ++sent) {
+    const PadChange& c = g_pad_changes[sent];
+    if (c.down && g_released_at[c.button] + kFrameMs > headless::Now()) break;
+    if (!c.down) g_released_at[c.button] = headless::Now();
+    g_pad.buttons[c.button] = c.down ? 1 : 0;
+    changed = true;
+  }
+  g_pad_changes.erase(g_pad_changes.begin(), g_pad_changes.begin() + long(sent));
+  if (changed) headless::XPadAt(headless::Now(), 1, g_pad);
+}
+
+// A key of the walkthrough goes down or up at a time of the virtual clock.
+void press(int key, std::int32_t at, bool down) {
+  if (g_device == Device::Keyboard) {
+    headless::KeyAt(at, key, down);
+    return;
+  }
+  const int button = pad_button(key);
+  if (button >= 0) g_pad_changes.push_back({at, button, down});
+}
+
 }  // namespace
 
 std::string sample_data_folder(bool packed) {
@@ -111,8 +164,8 @@ Walkthrough& Walkthrough::tap(int key) { return hold(key, 2); }
 
 Walkthrough& Walkthrough::hold(int key, int frames) {
   return then([key, frames] {
-    headless::KeyAt(headless::Now(), key, true);
-    headless::KeyAt(headless::Now() + frames * kFrameMs, key, false);
+    press(key, headless::Now(), true);
+    press(key, headless::Now() + frames * kFrameMs, false);
   });
 }
 
@@ -147,15 +200,15 @@ Walkthrough& Walkthrough::walk(int key, int tiles) {
       state->start = headless::Now();
       state->target_x = player_x + (key == kRight ? 32 : key == kLeft ? -32 : 0) * tiles;
       state->target_y = player_y + (key == kDown ? 32 : key == kUp ? -32 : 0) * tiles;
-      headless::KeyAt(headless::Now(), key, true);
+      press(key, headless::Now(), true);
       return false;
     }
     if (player_x == state->target_x && player_y == state->target_y && player_step_dir == 0) {
-      headless::KeyAt(headless::Now(), key, false);
+      press(key, headless::Now(), false);
       return true;
     }
     if (headless::Now() - state->start > tiles * kFramesPerTileLimit * kFrameMs) {
-      headless::KeyAt(headless::Now(), key, false);
+      press(key, headless::Now(), false);
       fail("walking " + std::to_string(tiles) + " tiles (key " + std::to_string(key) + ") from (" +
            std::to_string(player_x) + ", " + std::to_string(player_y) + ")");
     }
@@ -171,8 +224,8 @@ Walkthrough& Walkthrough::close_messages(int count) {
     // Enter while the letters appear shows them all at once.
     until([] { return text_revealing == 1 || message_waiting == 1; }, which + " to start", 1500);
     add([] {
-      if (text_revealing == 1) headless::KeyAt(headless::Now(), kEnter, true),
-          headless::KeyAt(headless::Now() + 2 * kFrameMs, kEnter, false);
+      if (text_revealing == 1) press(kEnter, headless::Now(), true),
+          press(kEnter, headless::Now() + 2 * kFrameMs, false);
       return true;
     });
     until([] { return message_waiting == 1; }, which + " to be shown whole", 1500)
@@ -224,6 +277,7 @@ void Walkthrough::fail(const std::string& what) {
 
 void Walkthrough::on_present() {
   if (finished_) return;
+  if (device_ == Device::Pad) send_pad_changes();
   if (!steps_.empty()) {
     // A copy: a failing step empties the queue it came from.
     const Step step = steps_.front();
@@ -231,6 +285,7 @@ void Walkthrough::on_present() {
     if (!failure_.empty()) steps_.clear();
     else if (done) steps_.pop_front();
   }
+  if (device_ == Device::Pad) send_pad_changes();
   if (steps_.empty()) {
     finished_ = true;
     headless::CloseRequestAt(headless::Now());
@@ -241,6 +296,12 @@ void Walkthrough::on_present() {
 
 bool Walkthrough::play() {
   finished_ = false;
+  g_device = device_;
+  g_pad_changes.clear();
+  g_pad = XPadState{};
+  for (std::int32_t& at : g_released_at) at = INT32_MIN / 2;
+  // A pad is there from the start (the keyboard always is).
+  if (device_ == Device::Pad) headless::XPadAt(headless::Now(), 1, g_pad);
   headless::AtPresent(headless::PresentCount() + 1, [this] { on_present(); });
   try {
     WinMain();
@@ -265,11 +326,11 @@ void to_main_menu(Walkthrough& walk) {
   walk.until(
           [] {
             if (title_run.state == kTitleMainMenu) return true;
-            headless::KeyAt(headless::Now(), kEnter, true);
+            press(kEnter, headless::Now(), true);
             return false;
           },
           "the title's main menu", 1500)
-      .then([] { headless::KeyAt(headless::Now(), kEnter, false); })
+      .then([] { press(kEnter, headless::Now(), false); })
       .wait_frames(2);
 }
 

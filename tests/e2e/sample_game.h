@@ -62,6 +62,11 @@ void keep_shot(const Shot& shot, const std::string& name);
 // Whether two colours differ by at most tolerance in every channel.
 bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance);
 
+// Where the walkthrough's keys come from: the keyboard, or the first pad (XInput
+// numbering; Enter is button A, Esc button B, the arrows the pad's cross), which
+// the default settings read.
+enum class Device { Keyboard, Pad };
+
 // A walkthrough: steps run one after another between frames.  After every
 // present the current step runs; it returns true when it is done (the next step
 // then runs after the next present) and false to be asked again.  Keys go down
@@ -69,6 +74,8 @@ bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance);
 class Walkthrough {
  public:
   using Step = std::function<bool()>;
+
+  explicit Walkthrough(Device device = Device::Keyboard) : device_(device) {}
 
   Walkthrough& add(Step step);
   // Runs code (checks, notes) at this point.
@@ -106,6 +113,7 @@ class Walkthrough {
   std::deque<Step> steps_;
   std::string failure_;
   bool finished_ = false;
+  Device device_;
 };
 
 // ---- the walkthrough of tests/e2e/walkthrough.md, scene by scene; each scene

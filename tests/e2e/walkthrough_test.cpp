@@ -238,3 +238,21 @@ TEST(SampleChapter, CaughtInTheCellarEndsOnTheGameOverScreenAndReturnsToTheTitle
   EXPECT_TRUE(reddish(mean)) << "the game-over screen is red: " << hex(mean);
   EXPECT_TRUE(folder.dir().exists("save_data/game_data.dat"));
 }
+
+// The same chapter with a pad alone: the title's menus, walking, messages, the
+// choice and the door, button A for Enter and the cross for the arrows.
+TEST(SampleChapter, PlaysWithAPadFromTheTitleIntoTheHall) {
+  e2e::SampleFolder folder;
+  e2e::Walkthrough walk(e2e::Device::Pad);
+  e2e::start_new_game(walk);
+  e2e::courtyard_to_hall(walk);
+  e2e::hall_photo(walk);
+  walk.then([] {
+    EXPECT_EQ(shown_map, 1);
+    EXPECT_EQ(flags[12], 1);  // the door was unlocked with the keeper's key
+    EXPECT_EQ(inventory.back(), L"Old Photo");
+    EXPECT_EQ(player_x, 14 * 32);
+    EXPECT_EQ(player_y, 6 * 32);
+  });
+  ASSERT_TRUE(walk.play());
+}
