@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,14 +24,6 @@ constexpr auto kKeyHold = 120ms;
 // Between the presses in a menu: a menu takes keys again a few frames after a choice.
 constexpr auto kBetweenKeys = 400ms;
 constexpr auto kBetweenCaptures = 100ms;
-
-int channel(std::uint32_t c, int shift) { return int((c >> shift) & 255); }
-
-int cell_distance(std::uint32_t a, std::uint32_t b) {
-  int d = 0;
-  for (int shift : {0, 8, 16}) d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
-  return d;
-}
 
 std::string hex(std::uint32_t c) {
   char text[16];
@@ -81,7 +72,7 @@ bool looks_like(const Shot& picture, const Reference& reference) {
     const std::vector<std::uint32_t> got = region_cells(picture, region);
     const std::vector<std::uint32_t> want = region_cells(reference.shot, region);
     for (std::size_t k = 0; k < got.size(); ++k)
-      if (cell_distance(got[k], want[k]) > kCellTolerance) return false;
+      if (!near_colour(got[k], want[k], kCellTolerance)) return false;
   }
   return true;
 }
@@ -95,7 +86,7 @@ std::string cells_difference(const Shot& picture, const Reference& reference) {
     std::ostringstream cells;
     bool differs = false;
     for (std::size_t k = 0; k < got.size(); ++k) {
-      const bool beyond = cell_distance(got[k], want[k]) > kCellTolerance;
+      const bool beyond = !near_colour(got[k], want[k], kCellTolerance);
       differs = differs || beyond;
       cells << (beyond ? '*' : ' ') << hex(got[k]) << '/' << hex(want[k])
             << (int(k % region.columns) == region.columns - 1 ? "\n" : " ");
