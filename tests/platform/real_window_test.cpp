@@ -138,6 +138,26 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
 }
 
+// The program started in folder on display, its output in log.
+std::unique_ptr<support::ChildProcess> start_game_in(const std::string& folder, const std::string& display,
+                                                     const std::string& runtime_dir, const std::string& log) {
+  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + runtime_dir, "NIGHTMOTH_CWD=" + folder};
+  return std::make_unique<support::ChildProcess>(
+      std::vector<std::string>{"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
+}
+
+// Waits until the program's window is there; the windows found.
+std::vector<unsigned long> wait_for_window(const std::string& display) {
+  std::vector<unsigned long> windows;
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    windows = find_windows(display);
+  }
+  return windows;
+}
+
 // Ctrl+C in the terminal (SIGINT) or a session ending (SIGTERM) ends the program at its
 // next frame with code 0, whichever screen's loop runs (here the title's).
 TEST(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
@@ -150,21 +170,50 @@ TEST(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     support::TempDir folder;
-    const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                          "XDG_RUNTIME_DIR=" + dir.path(), "NIGHTMOTH_CWD=" + folder.path()};
-    support::ChildProcess game({"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
-    std::vector<unsigned long> windows;
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(50ms);
-      windows = find_windows(display);
-    }
-    ASSERT_EQ(windows.size(), 1u) << read_file(log);
-    ASSERT_EQ(kill(game.pid(), signal_number), 0);
+    auto game = start_game_in(folder.path(), display, dir.path(), log);
+    ASSERT_EQ(wait_for_window(display).size(), 1u) << read_file(log);
+    ASSERT_EQ(kill(game->pid(), signal_number), 0);
     int status = -1;
-    ASSERT_TRUE(game.wait_end(kPatience, &status)) << read_file(log);
+    ASSERT_TRUE(game->wait_end(kPatience, &status)) << read_file(log);
     ASSERT_TRUE(WIFEXITED(status)) << status << read_file(log);
     EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(log);
+  }
+}
+
+// The picture is composed in software: a window that shows it at its own size
+// without the vertical-blank wait draws it without loading OpenGL (a driver of
+// tens of megabytes); a window the player may resize, or one that waits for the
+// vertical blank, takes the accelerated renderer.
+TEST(RealWindow, LoadsOpenGlOnlyForAResizableWindowOrTheVerticalBlankWait) {
+  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  support::TempDir dir;
+  const std::string log = dir.path() + "/run.log";
+  std::unique_ptr<support::ChildProcess> server;
+  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
+  ASSERT_FALSE(display.empty()) << read_file(log);
+  struct Case {
+    const char* settings;
+    bool opengl;
+  } cases[] = {
+      {"", false},
+      {"[Display]\nVerticalSync=1\n", true},
+      {"[Display]\nWindowResize=1\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    support::TempDir folder;
+    if (*c.settings) folder.write("nightmoth.ini", c.settings);
+    auto game = start_game_in(folder.path(), display, dir.path(), log);
+    const std::vector<unsigned long> windows = wait_for_window(display);
+    ASSERT_EQ(windows.size(), 1u) << read_file(log);
+    // The renderer starts with the window; a few frames later it has drawn.
+    std::this_thread::sleep_for(300ms);
+    const std::string maps = read_file("/proc/" + std::to_string(game->pid()) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(maps.find("/libGL.so") != std::string::npos, c.opengl);
+    ASSERT_TRUE(support::send_close_request(display, windows[0]));
+    int status = -1;
+    ASSERT_TRUE(game->wait_end(kPatience, &status)) << read_file(log);
   }
 }
 

@@ -1,6 +1,6 @@
 // The SDL picture path on a real window under a virtual X server: a known
 // picture presented by tools/show_picture appears in the window, stretched by
-// the GPU into the kept-aspect rectangle with bars of the clear colour.
+// the renderer into the kept-aspect rectangle with bars of the clear colour.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -166,7 +166,14 @@ int sdl_graphics_init() {
   if (!window) return -1;
   if (!g.renderer) {
     const Uint32 vsync = plat_internal::vsync_requested() ? SDL_RENDERER_PRESENTVSYNC : 0;
-    g.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // A window made without OpenGL (see open_window) takes SDL's software
+    // renderer, drawing into the window's own framebuffer (which SDL would
+    // otherwise back with an OpenGL texture on X11).
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) {
+      g.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    } else {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!g.renderer) g.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!g.renderer) return -1;
   }

@@ -94,9 +94,15 @@ int open_window() {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (g_request.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!g_request.windowed) flags |= SDL_WINDOW_FULLSCREEN;
-  // A window made for OpenGL from the start: an accelerated renderer would
+  // The picture is composed in software; a window that shows it at its own size
+  // without waiting for the vertical blank gains nothing from the GPU, and an
+  // OpenGL driver costs tens of megabytes (about 85 with a software OpenGL such
+  // as a virtual X server's), so that window stays on SDL's software renderer.
+  // Full screen, a window the player may resize, and the vertical-blank wait get
+  // a window made for OpenGL from the start: an accelerated renderer would
   // otherwise replace the window by a new one as it starts.
-  const bool gl = SDL_GL_LoadLibrary(nullptr) == 0;
+  const bool wants_gpu = !g_request.windowed || g_request.resizable || plat_internal::vsync_requested();
+  const bool gl = wants_gpu && SDL_GL_LoadLibrary(nullptr) == 0;
   const std::string title = plat_internal::to_utf8(shown_title());
   if (gl) {
     g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
