@@ -25,12 +25,6 @@ constexpr auto kKeyHold = 120ms;
 constexpr auto kBetweenKeys = 400ms;
 constexpr auto kBetweenCaptures = 100ms;
 
-std::string hex(std::uint32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", c & 0xFFFFFFu);
-  return text;
-}
-
 }  // namespace
 
 bool play_opening(OpeningPictures* pictures) {
@@ -58,12 +52,7 @@ bool play_opening(OpeningPictures* pictures) {
 }
 
 std::vector<std::uint32_t> region_cells(const Shot& picture, const Region& region) {
-  std::vector<std::uint32_t> cells;
-  const int w = region.width / region.columns, h = region.height / region.rows;
-  for (int r = 0; r < region.rows; ++r)
-    for (int c = 0; c < region.columns; ++c)
-      cells.push_back(mean_colour(picture, region.x + c * w, region.y + r * h, w, h));
-  return cells;
+  return cells(picture, region.x, region.y, region.width, region.height, region.columns, region.rows);
 }
 
 bool looks_like(const Shot& picture, const Reference& reference) {
@@ -88,7 +77,7 @@ std::string cells_difference(const Shot& picture, const Reference& reference) {
     for (std::size_t k = 0; k < got.size(); ++k) {
       const bool beyond = !near_colour(got[k], want[k], kCellTolerance);
       differs = differs || beyond;
-      cells << (beyond ? '*' : ' ') << hex(got[k]) << '/' << hex(want[k])
+      cells << (beyond ? '*' : ' ') << hex_colour(got[k]) << '/' << hex_colour(want[k])
             << (int(k % region.columns) == region.columns - 1 ? "\n" : " ");
     }
     if (differs)
@@ -150,16 +139,10 @@ RealGame::RealGame(const std::string& display, const std::string& scratch, bool 
 }
 
 bool RealGame::wait_window(std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    const std::vector<unsigned long> windows = support::find_windows(display_, kWindowTitleRegex);
-    if (windows.size() == 1) {
-      window_ = windows[0];
-      return true;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(50ms);
-  }
+  const std::vector<unsigned long> windows = support::wait_for_windows(display_, kWindowTitleRegex, patience);
+  if (windows.size() != 1) return false;
+  window_ = windows[0];
+  return true;
 }
 
 void RealGame::press(const std::string& keysym) {

@@ -126,12 +126,22 @@ std::uint32_t mean_colour(const Shot& shot, int x, int y, int w, int h) {
   return std::uint32_t(sum[0] / n) << 16 | std::uint32_t(sum[1] / n) << 8 | std::uint32_t(sum[2] / n);
 }
 
-std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows) {
-  std::vector<std::uint32_t> cells;
-  const int w = shot.width / columns, h = shot.height / rows;
+std::vector<std::uint32_t> cells(const Shot& shot, int x, int y, int w, int h, int columns, int rows) {
+  std::vector<std::uint32_t> found;
+  const int cw = w / columns, ch = h / rows;
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) cells.push_back(mean_colour(shot, c * w, r * h, w, h));
-  return cells;
+    for (int c = 0; c < columns; ++c) found.push_back(mean_colour(shot, x + c * cw, y + r * ch, cw, ch));
+  return found;
+}
+
+std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows) {
+  return cells(shot, 0, 0, shot.width, shot.height, columns, rows);
+}
+
+std::string hex_colour(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", c & 0xFFFFFFu);
+  return text;
 }
 
 void keep_shot(const Shot& shot, const std::string& name) {

@@ -54,8 +54,12 @@ struct Shot {
 };
 // The mean colour of a rectangle of a shot, as 0xRRGGBB.
 std::uint32_t mean_colour(const Shot& shot, int x, int y, int w, int h);
-// A coarse picture of a shot: the mean colours of a columns x rows grid, row by row.
+// The mean colours of a columns x rows grid over a rectangle of a shot, row by row.
+std::vector<std::uint32_t> cells(const Shot& shot, int x, int y, int w, int h, int columns, int rows);
+// A coarse picture of a shot: the cells of the whole shot.
 std::vector<std::uint32_t> thumbnail(const Shot& shot, int columns, int rows);
+// A colour as six hex digits, for messages.
+std::string hex_colour(std::uint32_t c);
 // With the environment variable E2E_SHOTS naming a folder, writes the shot there
 // as <name>.png (to look at what a test saw); otherwise does nothing.
 void keep_shot(const Shot& shot, const std::string& name);

@@ -25,18 +25,12 @@ std::uint32_t file_mean(const std::wstring& path) {
   return e2e::mean_colour(picture, 0, 0, picture.width, picture.height);
 }
 
-std::string hex(std::uint32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", c);
-  return text;
-}
-
 // The checks a shot of a scene must pass; each says why it should hold.
 void expect_region_like(const Shot& shot, int x, int y, int w, int h, std::uint32_t expected,
                         int tolerance, const char* why) {
   const std::uint32_t mean = e2e::mean_colour(shot, x, y, w, h);
   EXPECT_TRUE(e2e::near_colour(mean, expected, tolerance))
-      << why << ": mean " << hex(mean) << ", expected about " << hex(expected);
+      << why << ": mean " << e2e::hex_colour(mean) << ", expected about " << e2e::hex_colour(expected);
 }
 
 bool reddish(std::uint32_t c) {
@@ -139,7 +133,7 @@ void check_scene_pictures(const Shots& shots) {
   bool menu_like = menu.size() == kMenuThumbnail.size();
   for (std::size_t k = 0; menu_like && k < menu.size(); ++k) menu_like = e2e::near_colour(menu[k], kMenuThumbnail[k], 12);
   std::string printed;
-  for (std::uint32_t c : menu) printed += "0x" + hex(c) + ", ";
+  for (std::uint32_t c : menu) printed += "0x" + e2e::hex_colour(c) + ", ";
   EXPECT_TRUE(menu_like) << "the title's main menu: " << printed;
   // The keeper's face, drawn twice its size in the face frame at (56 + 14, 246).
   expect_region_like(shots.keeper, 70, 246, 96, 96, file_mean(L"face/keeper.png"), 6,
@@ -151,13 +145,13 @@ void check_scene_pictures(const Shots& shots) {
   // from her, the boards around her.
   expect_region_like(shots.attic, 0, 400, 80, 80, 0x030303, 8, "the attic's darkness far from Mina");
   const std::uint32_t around = e2e::mean_colour(shots.attic, 260, 200, 120, 80);
-  EXPECT_GT(around >> 16 & 255, 40u) << "the attic lit around Mina: " << hex(around);
+  EXPECT_GT(around >> 16 & 255, 40u) << "the attic lit around Mina: " << e2e::hex_colour(around);
   // The ghost's face covers the whole screen.
   const Shot face = e2e::picture_file(L"EVENT_GRAPHIC/ghost.png");
   const std::vector<std::uint32_t> want = e2e::thumbnail(face, 8, 6), got = e2e::thumbnail(shots.cut_in, 8, 6);
   for (std::size_t k = 0; k < want.size(); ++k)
     EXPECT_TRUE(e2e::near_colour(got[k], want[k], 6))
-        << "the ghost's cut-in, cell " << k << ": " << hex(got[k]) << " for " << hex(want[k]);
+        << "the ghost's cut-in, cell " << k << ": " << e2e::hex_colour(got[k]) << " for " << e2e::hex_colour(want[k]);
 }
 
 }  // namespace
@@ -235,7 +229,7 @@ TEST(SampleChapter, CaughtInTheCellarEndsOnTheGameOverScreenAndReturnsToTheTitle
   ASSERT_TRUE(walk.play());
   // The game-over screen: end_back.png (dark red), the plate and the hand print.
   const std::uint32_t mean = e2e::mean_colour(game_over, 0, 0, 640, 480);
-  EXPECT_TRUE(reddish(mean)) << "the game-over screen is red: " << hex(mean);
+  EXPECT_TRUE(reddish(mean)) << "the game-over screen is red: " << e2e::hex_colour(mean);
   EXPECT_TRUE(folder.dir().exists("save_data/game_data.dat"));
 }
 

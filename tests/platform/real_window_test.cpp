@@ -38,9 +38,16 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
+constexpr const char* kWindowTitle = "^Nightmoth \\(Ver\\.Apr 26 2016\\)$";
+
 // Window ids of the windows titled exactly as the program titles its window.
 std::vector<unsigned long> find_windows(const std::string& display) {
-  return support::find_windows(display, "^Nightmoth \\(Ver\\.Apr 26 2016\\)$");
+  return support::find_windows(display, kWindowTitle);
+}
+
+// Waits until the program's window is there; the windows found.
+std::vector<unsigned long> wait_for_window(const std::string& display) {
+  return support::wait_for_windows(display, kWindowTitle, kPatience);
 }
 
 // Processor time (user and system) the main thread of a process has used so far, in
@@ -73,6 +80,15 @@ long voluntary_switches(pid_t pid) {
   return std::atol(status.c_str() + at + key.size());
 }
 
+// The program started in folder on display, its output in log.
+std::unique_ptr<support::ChildProcess> start_game_in(const std::string& folder, const std::string& display,
+                                                     const std::string& runtime_dir, const std::string& log) {
+  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                        "XDG_RUNTIME_DIR=" + runtime_dir, "NIGHTMOTH_CWD=" + folder};
+  return std::make_unique<support::ChildProcess>(
+      std::vector<std::string>{"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
+}
+
 TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
@@ -83,16 +99,8 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   const std::string display = support::start_virtual_display(&server, 1024, 768, log);
   ASSERT_FALSE(display.empty()) << read_file(log);
 
-  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + dir.path()};
-  support::ChildProcess game({NIGHTMOTH_GAME_BINARY}, env, log);
-
-  std::vector<unsigned long> windows;
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-    windows = find_windows(display);
-  }
+  auto game = start_game_in(dir.path(), display, dir.path(), log);
+  const std::vector<unsigned long> windows = wait_for_window(display);
   ASSERT_EQ(windows.size(), 1u) << read_file(log);
   const unsigned long window = windows[0];
 
@@ -101,9 +109,9 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
 
   // A second copy started now opens no window and ends on its first frame.
-  support::ChildProcess second({NIGHTMOTH_GAME_BINARY}, env, log);
+  auto second = start_game_in(dir.path(), display, dir.path(), log);
   int status = -1;
-  ASSERT_TRUE(second.wait_end(kPatience, &status)) << read_file(log);
+  ASSERT_TRUE(second->wait_end(kPatience, &status)) << read_file(log);
   ASSERT_TRUE(WIFEXITED(status)) << status << read_file(log);
   EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(log);
   EXPECT_EQ(find_windows(display).size(), 1u);
@@ -117,12 +125,12 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   // It keeps running, pacing its frames by waiting rather than spinning: the main
   // thread sleeps at the end of every frame (at 60 frames a second, at least 60
   // times a second), while a loop standing paused would wake only a few times.
-  const long ticks_before = cpu_ticks(game.pid());
-  const long sleeps_before = voluntary_switches(game.pid());
+  const long ticks_before = cpu_ticks(game->pid());
+  const long sleeps_before = voluntary_switches(game->pid());
   const auto wall_before = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(1s);
-  const long ticks_after = cpu_ticks(game.pid());
-  const long sleeps_after = voluntary_switches(game.pid());
+  const long ticks_after = cpu_ticks(game->pid());
+  const long sleeps_after = voluntary_switches(game->pid());
   const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
   ASSERT_GE(ticks_before, 0);
   ASSERT_GE(sleeps_before, 0);
@@ -131,31 +139,11 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
   EXPECT_GE((sleeps_after - sleeps_before) / wall_s, 60.0) << "the frame loop should be running its frames";
 
   int first_status = -1;
-  EXPECT_FALSE(game.wait_end(0ms, &first_status)) << "the first copy ended early";
+  EXPECT_FALSE(game->wait_end(0ms, &first_status)) << "the first copy ended early";
   ASSERT_TRUE(support::send_close_request(display, window));
-  ASSERT_TRUE(game.wait_end(kPatience, &first_status)) << read_file(log);
+  ASSERT_TRUE(game->wait_end(kPatience, &first_status)) << read_file(log);
   EXPECT_TRUE(WIFEXITED(first_status)) << first_status;
   EXPECT_EQ(WEXITSTATUS(first_status), 0) << read_file(log);
-}
-
-// The program started in folder on display, its output in log.
-std::unique_ptr<support::ChildProcess> start_game_in(const std::string& folder, const std::string& display,
-                                                     const std::string& runtime_dir, const std::string& log) {
-  const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_RUNTIME_DIR=" + runtime_dir, "NIGHTMOTH_CWD=" + folder};
-  return std::make_unique<support::ChildProcess>(
-      std::vector<std::string>{"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
-}
-
-// Waits until the program's window is there; the windows found.
-std::vector<unsigned long> wait_for_window(const std::string& display) {
-  std::vector<unsigned long> windows;
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(50ms);
-    windows = find_windows(display);
-  }
-  return windows;
 }
 
 // Ctrl+C in the terminal (SIGINT) or a session ending (SIGTERM) ends the program at its

@@ -141,6 +141,16 @@ std::vector<unsigned long> find_windows(const std::string& display, const std::s
   return found;
 }
 
+std::vector<unsigned long> wait_for_windows(const std::string& display, const std::string& name_regex,
+                                            std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    std::vector<unsigned long> windows = find_windows(display, name_regex);
+    if (!windows.empty() || std::chrono::steady_clock::now() >= deadline) return windows;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 std::vector<std::uint32_t> capture_window(const std::string& display, unsigned long window,
                                           int* width, int* height) {
   const std::string geometry = run_command("DISPLAY=" + display + " xdotool getwindowgeometry " +

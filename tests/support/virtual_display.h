@@ -49,6 +49,9 @@ std::string start_virtual_display(std::unique_ptr<ChildProcess>* server, int wid
 
 // Window ids of the windows whose name matches the regular expression.
 std::vector<unsigned long> find_windows(const std::string& display, const std::string& name_regex);
+// Looks for them every 50 ms until at least one is there or patience has passed.
+std::vector<unsigned long> wait_for_windows(const std::string& display, const std::string& name_regex,
+                                            std::chrono::milliseconds patience);
 
 // The window's pixels as 0xFFRRGGBB rows (ImageMagick's import); empty on failure.
 std::vector<std::uint32_t> capture_window(const std::string& display, unsigned long window,
