@@ -167,6 +167,7 @@ bool restart_needed() {
 // left: the file was written, or it could not be written twice in a row (the
 // player is told the first time and can still leave).
 bool leave_menu() {
+  const Settings running = *settings;
   if (display_mode_index != display_mode_index_running && display_mode_index != kNoDisplayMode &&
       display_mode_index >= 0 && display_mode_index < count_display_modes()) {
     const DisplayMode mode = get_configured_display_mode();
@@ -177,6 +178,14 @@ bool leave_menu() {
   if (window_mode_choice != window_mode_at_entry) settings->WindowMode = window_mode_choice ? 1 : 0;
   const bool failed_before = config_save_failed;
   config_save_failed = !settings_save();
+  if (config_save_failed) {
+    // Nothing was kept for a new start, so the running picture and what the
+    // rows call running stay as the program was started.
+    settings->ScreenWidth = running.ScreenWidth;
+    settings->ScreenHeight = running.ScreenHeight;
+    settings->ScreenRefresh = running.ScreenRefresh;
+    settings->WindowMode = running.WindowMode;
+  }
   if (config_save_failed && !failed_before) {
     selector_result = 0;
     return false;   // stay, with the line saying so

@@ -375,6 +375,42 @@ TEST_F(ConfigMenu, FailedSaveIsShownAndTheMenuStaysUsable) {
   EXPECT_FALSE(config_save_failed);
 }
 
+// A new resolution and screen mode that could not be kept: the picture stays at
+// the size the program runs with, both when the menu stays and once it is left,
+// and the next title start shows the running size and mode as running.
+TEST_F(ConfigMenu, FailedSaveKeepsTheRunningDisplay) {
+  std::filesystem::create_directory(dir_.path() + "/nightmoth.ini");
+  const std::int32_t window_mode = settings->WindowMode;
+  open_menu();
+  frame();
+  const ScreenGeometry running = screen_geometry;
+  ASSERT_EQ(running.right - running.left, 640);
+  ASSERT_EQ(running.bottom - running.top, 480);
+  press(kKeyRight);
+  press(kKeyRight);   // 1024 x 768
+  go_to(kScreenMode);
+  press(kKeyZ);
+  for (bool leaves : {false, true}) {
+    SCOPED_TRACE(leaves);
+    EXPECT_EQ(frame({kKeyX}), leaves);
+    frame();
+    EXPECT_EQ(screen_geometry.left, running.left);
+    EXPECT_EQ(screen_geometry.top, running.top);
+    EXPECT_EQ(screen_geometry.right, running.right);
+    EXPECT_EQ(screen_geometry.bottom, running.bottom);
+    EXPECT_EQ(settings->ScreenWidth, 640);
+    EXPECT_EQ(settings->ScreenHeight, 480);
+    EXPECT_EQ(settings->ScreenRefresh, 60);
+    EXPECT_EQ(settings->WindowMode, window_mode);
+  }
+  open_menu();   // the title starts again
+  frame();
+  EXPECT_EQ(display_mode_index_running, 0);
+  EXPECT_EQ(selector_entries[kResolution], L"Resolution: 640 x 480 (60Hz)");
+  EXPECT_EQ(selector_entries[kScreenMode],
+            window_mode != 0 ? L"Screen Mode: Windowed" : L"Screen Mode: Full Screen");
+}
+
 TEST_F(ConfigMenu, SaveThatWorksOnTheSecondTryWritesTheFile) {
   std::filesystem::create_directory(dir_.path() + "/nightmoth.ini");
   open_menu();
