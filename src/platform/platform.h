@@ -182,7 +182,7 @@ std::string WideCharToMultiByte(int code_page, std::wstring_view text);  // '?' 
 int GetCharCodePage();                            // 932 once InitLibrary ran, 0 before
 int GetCharCodeKind();                            // 1: Shift-JIS lead bytes 0x81-0x9F, 0xE0-0xFC
 
-void OutputDebugStringW(const wchar_t* text);
+void OutputDebugStringW(const wchar_t* text);      // stderr only with NIGHTMOTH_DEBUG set
 void AppendLogText(const wchar_t* text);          // nothing while SetLogFileOutput(0)
 
 // Folder searches on disk ("\" or "/" separators, names matched without regard to

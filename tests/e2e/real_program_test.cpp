@@ -3,7 +3,8 @@
 // sent through X from its start to the first map: each picture on the way must look
 // like the same opening played headless in this process.  Its sound device cannot
 // open there, which it says once on its error output, keeping the sound library's
-// own complaints off it; and a close request ends it normally.
+// own complaints and the game's debug lines off it; and a close request ends it
+// normally.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,12 @@ TEST(RealProgram, PlaysFromTheTitleToTheFirstMapWithKeysSentThroughX) {
   const std::vector<std::string> lines = lines_of(game.output());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "No sound device: the game runs silent."), 1) << game.output();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("ALSA lib"); }),
+            0)
+      << game.output();
+  // A new game finds no read-page file yet; that is said only to a developer
+  // who asks for the debug lines.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("Could not open file") != std::string::npos; }),
             0)
       << game.output();
 }

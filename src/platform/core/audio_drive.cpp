@@ -127,7 +127,7 @@ int audio_init() {
   }
   // No device: the program runs silent, the mixer following the real clock.  The
   // player hears of it once, not at every try.
-  if (d.drive != Drive::RealClock) OutputDebugStringW(L"No sound device: the game runs silent.\n");
+  if (d.drive != Drive::RealClock) report_to_player(L"No sound device: the game runs silent.\n");
   d.drive = Drive::RealClock;
   return kNoDevice;
 }

@@ -35,6 +35,10 @@ bool window_mode_windowed();
 bool library_initialised();
 // SetLogFileOutput's choice (off until it is called).
 bool log_file_output_enabled();
+// A line for the player, not only for the developers (the program runs without
+// sound, the window could not open): the same debug output, but the program
+// writes it to stderr whether NIGHTMOTH_DEBUG is set or not.
+void report_to_player(const wchar_t* text);
 // headless::Reset runs each registered hook after clearing the clock, input and
 // window state; the pictures and sound pieces register theirs (once each).
 void add_headless_reset_hook(void (*hook)());

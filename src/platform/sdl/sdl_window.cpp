@@ -31,7 +31,7 @@ std::wstring instance_key() {
 void report(const char* what) {
   std::wstring line = L"platform: " + plat_internal::from_utf8(what) + L": " +
                       plat_internal::from_utf8(SDL_GetError()) + L"\n";
-  OutputDebugStringW(line.c_str());
+  plat_internal::report_to_player(line.c_str());
 }
 
 // With no display to reach, SDL falls back to drivers that draw into memory; a
