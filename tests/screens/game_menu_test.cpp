@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/startup.h"
+#include "runtime/bitmap_text.h"
 #include "runtime/choice_windows.h"
 #include "runtime/sprites.h"
 #include "screens/screens.h"
@@ -81,6 +82,28 @@ TEST_F(GameMenu, MainRowsLeadToTheirStates) {
       press(kKeyCancel);
       EXPECT_EQ(game_menu_state, kGameMenuMain);
     }
+  }
+}
+
+// The play-time line as the menu shows it, read off the picture drawn with a
+// coded font sheet.
+TEST_F(GameMenu, PlayTimeIsShownInHoursMinutesAndSeconds) {
+  constexpr std::uint32_t kFontTag = 0xFF800000u;
+  support::coded_image_in_slot(kFontSheetSlot, kFontTag, 512, 560);
+  struct Case {
+    std::int32_t seconds;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {3725, L"Play Time: 1H 02M 05S"}, {0, L"Play Time: 0H 00M 00S"}, {359999, L"Play Time: 99H 59M 59S"}};
+  for (const Case& c : cases) {
+    support::SpritePicture picture;
+    play_seconds = c.seconds;
+    frame();
+    std::vector<std::wstring> play_time;
+    for (const support::CodedLine& line : support::coded_lines(picture.pixels(), kFontTag))
+      if (line.text.starts_with(L"Play Time")) play_time.push_back(line.text);
+    EXPECT_EQ(play_time, std::vector<std::wstring>{c.text}) << c.seconds;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
 #include "screens/records/record_codec.h"
 #include "screens/records/save_records.h"
@@ -534,6 +535,45 @@ TEST_F(SaveLoadScreen, PanelsFacesAndCursorAreLaidOut) {
   for (int n = 0; n < 10; ++n) frame(kSave);
   EXPECT_EQ(blood_spread, 60000);
   EXPECT_EQ(blood_drop_count, 5);
+}
+
+// The texts of each slot, read off the picture (drawn with a coded font sheet)
+// while the cursor is on the slot and its texts are opaque: a saved slot's line
+// and play time, an empty slot's "NO DATA".
+TEST_F(SaveLoadScreen, SlotTextsShowTheLineThePlayTimeOrNoData) {
+  constexpr std::uint32_t kFontTag = 0xFF800000u;
+  support::coded_image_in_slot(kFontSheetSlot, kFontTag, 512, 560);
+  SaveFileBuilder general(support::general_file_shape());
+  general.word("slot_state", 0, 2).word("slot_state", 2, 2).text("slot_texts", "Hall\n \nCellar");
+  general.word("slot_play_seconds", 0, 3725).word("slot_play_seconds", 2, 359999).word("save_cursor", 0, 1);
+  dir_.write(kGeneral, general.bytes());
+  dir_.write(slot_file(0), std::string(34132, '\0'));
+  dir_.write(slot_file(2), std::string(34132, '\0'));
+  open(kSave);
+  idle(kSave, 80);   // the panels slide in and settle
+  struct Case {
+    int x, y;   // from the slot's panel
+    const wchar_t* text;
+  };
+  const std::vector<Case> slots[3] = {
+      {{256, 48, L"Hall"}, {256, 108, L"1H 02M 05S"}},
+      {{210, 83, L"NO DATA"}},
+      {{256, 48, L"Cellar"}, {256, 108, L"99H 59M 59S"}},
+  };
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    if (k > 0) press(kSave, kKeyDown);
+    idle(kSave, 10);
+    ASSERT_EQ(save_cursor, k + 1);
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> px = headless::ReadGraphPixels(offscreen_handle, &w, &h);
+    std::vector<std::wstring> shown, wanted;
+    for (const Case& c : slots[k]) {
+      shown.push_back(support::coded_text_at(px, kFontTag, save_panel_x[k] + c.x, 144 * k + c.y));
+      wanted.push_back(c.text);
+    }
+    EXPECT_EQ(shown, wanted);
+  }
 }
 
 // A save that cannot be written tells the player and changes nothing, on disk or

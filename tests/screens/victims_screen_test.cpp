@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "runtime/bitmap_text.h"
 #include "runtime/progress_files.h"
 #include "screens/screen_fixture.h"
 #include "screens/screens.h"
 #include "support/field_data_builders.h"
+#include "support/image_files.h"
 #include "support/progress_builders.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
@@ -35,10 +39,14 @@ const std::vector<std::wstring> kVictims = {
     L"",
 };
 
+constexpr std::uint32_t kFontTag = 0xFF800000u;
+constexpr std::uint32_t kSheetTag = 0xFF400000u;
+
 class VictimsScreen : public support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    support::coded_image_in_slot(kFontSheetSlot, kFontTag, 512, 560);
     write_progress({{1, 2}, {2, 1}, {6, 1}, {7, 1}, {10, 1}, {11, 1}});
     write_victims(kVictims);
     load_game();
@@ -53,6 +61,17 @@ class VictimsScreen : public support::ScreenTest {
   }
   std::int32_t saved_tag(int n) const {
     return support::get_i32(dir.read("save_data/game_data.dat"), support::GameDataBuilder::kNameTagsAt + 4 * n);
+  }
+  // The picture of the frame being shown.
+  static std::vector<std::uint32_t> picture() {
+    int w = 0, h = 0;
+    return headless::ReadGraphPixels(offscreen_handle, &w, &h);
+  }
+  static std::wstring text_at(const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return support::coded_text_at(pixels, kFontTag, x, y);
+  }
+  static std::uint32_t at(const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels.at(static_cast<std::size_t>(y) * 640 + x);
   }
   // A sound in a slot, so that its plays show in the sound log.
   SoundHandle tone_in(int slot) {
@@ -295,6 +314,55 @@ TEST_F(VictimsScreen, SoundsOnEntryAndLeaving) {
   EXPECT_EQ(victims_tab, 7);
 }
 
+// The screen's texts and the "new" badge, read off the pictures it shows.  The
+// font sheet and the screen's sheet are coded, so each glyph's first pixel names
+// its character and each badge pixel its place on the sheet.
+TEST_F(VictimsScreen, TextsAndTheNewBadgeStandInTheirPlaces) {
+  dir.write("system_graphic/dead_list.png",
+            support::png_bytes(support::PngKind::Rgba, 512, 376, support::coded_pixels(kSheetTag, 512, 376)));
+  chapter_name = L"chap1";
+  mark_start();
+  std::vector<std::uint32_t> group_row, ben, dan;
+  at_frame(40, [&] { group_row = picture(); });
+  press_in_frame(41, kKeyDown);     // the grid, on Ben (new), the middle column
+  at_frame(80, [&] { ben = picture(); });   // the details have faded in
+  press_in_frame(81, kKeyUp);
+  press_in_frame(83, kKeyRight);    // "Forest": Dan, not collected
+  press_in_frame(85, kKeyDown);
+  at_frame(124, [&] { dan = picture(); });
+  press_in_frame(125, kKeyEscape);
+  EXPECT_EQ(run(victims_screen), -1);
+  ASSERT_FALSE(dan.empty());
+
+  // The rate line, opaque, at 576 - 11 x its length on row 450.
+  EXPECT_EQ(text_at(group_row, 224, 450), L"Chapter 1 Acquisition Rate (2/3)");
+  // Ben's tag is new: the badge, centred 6 pixels right of and above his label
+  // (centred on 180 + 142 at row 192); Aoi's was seen before: none.
+  EXPECT_EQ(at(group_row, 307 + 6 - 20, 192 - 6 - 8), support::coded_colour(kSheetTag, 352, 216));
+  EXPECT_EQ(at(group_row, 307 + 6 + 19, 192 - 6 + 7), support::coded_colour(kSheetTag, 391, 231));
+  EXPECT_NE(at(group_row, 127 + 6 - 20, 192 - 6 - 8), support::coded_colour(kSheetTag, 352, 216));
+  // No details on the group row.
+  EXPECT_EQ(text_at(group_row, 48, 332), L"");
+  EXPECT_EQ(support::coded_text_start(group_row, kFontTag, 0, 410), -1);
+
+  // Ben selected: his label opaque, his details, his chapter right-aligned to 598;
+  // looked at, he has no badge any more.
+  EXPECT_EQ(text_at(ben, 307, 181), L"Ben");
+  const std::pair<int, const wchar_t*> details[] = {
+      {332, L"School Teacher"}, {358, L"b1"}, {384, L"b2"}, {410, L"b3"}};
+  for (const auto& [y, text] : details) EXPECT_EQ(text_at(ben, 48, y), text) << y;
+  const int chapter_x = support::coded_text_start(ben, kFontTag, 100, 410);
+  EXPECT_EQ(text_at(ben, chapter_x, 410), L"(Chapter 1)");
+  EXPECT_EQ(chapter_x + 11 * 10, 598);
+  EXPECT_NE(at(ben, 307 + 6 - 20, 192 - 6 - 8), support::coded_colour(kSheetTag, 352, 216));
+  EXPECT_EQ(text_at(ben, 224, 450), L"Chapter 1 Acquisition Rate (2/3)");
+
+  // Dan, whose tag was never collected: "???" and only his chapter.
+  EXPECT_EQ(text_at(dan, 0 + 142 - 15, 181), L"???");
+  for (const auto& [y, text] : details) EXPECT_EQ(text_at(dan, 48, y), L"") << y;
+  EXPECT_EQ(text_at(dan, 598 - 11 * 10, 410), L"(Chapter 1)");
+}
+
 TEST_F(VictimsScreen, AnEmptyListShowsNoGroupAndNoGrid) {
   write_victims({L"0:1\\School\\Zero\\Zed", L"200:1\\School\\Big\\Hal"});
   load_game();
@@ -309,9 +377,13 @@ TEST_F(VictimsScreen, AnEmptyListShowsNoGroupAndNoGrid) {
   at_frame(7, [&] { modes.push_back(victims_mode); });
   press_in_frame(9, kKeyDown);
   at_frame(9, [&] { modes.push_back(victims_mode); });
-  press_in_frame(11, kKeyEscape);
+  std::vector<std::uint32_t> shown;
+  at_frame(40, [&] { shown = picture(); });
+  press_in_frame(41, kKeyEscape);
   EXPECT_EQ(run(victims_screen), -1);
   EXPECT_EQ(modes, (std::vector<int>{0, 0, 2, 0}));
+  EXPECT_EQ(text_at(shown, 265, 212), L"N/A");
+  EXPECT_EQ(text_at(shown, 224, 450), L"Chapter 2 Acquisition Rate (0/0)");
   EXPECT_EQ(victims_groups, LineList{});
   EXPECT_EQ(victims_count, 0);
   EXPECT_EQ(victims_rate_text(), L"Chapter 2 Acquisition Rate (0/0)");

@@ -1,7 +1,10 @@
 // Sprite-layer fixtures.
 #include "support/sprite_picture.h"
 
+#include <utility>
+
 #include "platform/headless.h"
+#include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
 
 namespace support {
@@ -21,6 +24,54 @@ std::vector<std::uint32_t> coded_pixels(std::uint32_t tag, int width, int height
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) px[static_cast<std::size_t>(y) * width + x] = coded_colour(tag, x, y);
   return px;
+}
+
+namespace {
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+constexpr std::uint32_t kCodeBits = 0x7FFFFu;   // x << 10 | y of a coded pixel
+
+// The single-byte character whose glyph starts at this pixel; 0 when none does.
+wchar_t glyph_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y) {
+  if (x < 0 || y < 0 || x >= kPictureWidth || y >= kPictureHeight) return 0;
+  const std::size_t at = static_cast<std::size_t>(y) * kPictureWidth + x;
+  if (at >= picture.size() || (picture[at] & ~kCodeBits) != tag) return 0;
+  const int src_x = static_cast<int>(picture[at] >> 10 & 0x1FF), src_y = static_cast<int>(picture[at] & 0x3FF);
+  for (int c = 32; c < 127; ++c) {
+    const GlyphPlace place = glyph_place(0, static_cast<unsigned char>(c));
+    if (place.src_x == src_x && place.src_y == src_y) return static_cast<wchar_t>(c);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::wstring coded_text_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y) {
+  std::wstring text;
+  for (wchar_t c = glyph_at(picture, tag, x, y); c != 0; c = glyph_at(picture, tag, x, y)) {
+    text += c;
+    x += glyph_place(0, static_cast<unsigned char>(c)).advance;
+  }
+  return text;
+}
+
+int coded_text_start(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int from, int y) {
+  for (int x = from < 0 ? 0 : from; x < kPictureWidth; ++x)
+    if (glyph_at(picture, tag, x, y) != 0) return x;
+  return -1;
+}
+
+std::vector<CodedLine> coded_lines(const std::vector<std::uint32_t>& picture, std::uint32_t tag) {
+  std::vector<CodedLine> lines;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = coded_text_start(picture, tag, 0, y); x >= 0; x = coded_text_start(picture, tag, x, y)) {
+      CodedLine line{x, y, coded_text_at(picture, tag, x, y)};
+      for (wchar_t c : line.text) x += glyph_place(0, static_cast<unsigned char>(c)).advance;
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
 }
 
 GraphHandle coded_image_in_slot(int slot, std::uint32_t tag, int width, int height) {

@@ -1,5 +1,6 @@
 // Overlays of the field pass, each alone: haze, rain, blood spatter, the light
-// effects of events, darkness, pictures, captions and the screen fade.
+// effects of events, darkness, pictures, captions and the screen fade; then all
+// of them in one picture with the message window, each in its layer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -327,4 +328,81 @@ TEST_F(Overlays, ScreenFadeCoversThePictureInItsColour) {
   darkness_mode = 0;
   frames();
   EXPECT_EQ(at(320, 240), kBlack);
+}
+
+namespace {
+
+// Each colour channel of `over` laid on `under` at alpha n of 255.
+std::uint32_t mixed(std::uint32_t under, std::uint32_t over, int n) {
+  std::uint32_t out = 0xFF000000u;
+  for (int shift : {16, 8, 0}) {
+    const int u = static_cast<int>(under >> shift & 0xFF), o = static_cast<int>(over >> shift & 0xFF);
+    out |= static_cast<std::uint32_t>(u + (o - u) * n / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+// One picture with everything at once: a half screen fade lies over the field's
+// darkness, the light over it, a picture and the haze over that picture, but not
+// over the message window, its text or the blood spatter, which lies over the
+// window in turn.
+TEST_F(Overlays, ScreenFadeLightsAndSpatterLieInTheirLayers) {
+  constexpr std::uint32_t kWindow = 0xFF2060A0u;
+  constexpr std::uint32_t kRed = 0xFFFF0000u;
+  constexpr std::uint32_t kLight = 0xFF202020u;   // the light images of the fixture
+  constexpr std::uint32_t kGrey = 0xFF030303u;    // the darkness boxes
+  constexpr std::uint32_t kFade = 0xFF404840u;    // fade colour 7
+  system_image("message_window.png", 1024, 128, kWindow);
+  // The splash is red only in its bottom rows, which reach into the window; the
+  // drops are clear.
+  std::vector<std::uint32_t> splash(128 * 128, 0);
+  std::fill(splash.begin() + 128 * 100, splash.end(), kRed);
+  system_image("save_blood1.png", 128, 128, splash);
+  system_image("save_blood2.png", 32, 32, 0u);
+  load_chapter_resources();
+  dir.write("pic.png", support::png_bytes(support::PngKind::Rgba, 64, 64, std::vector<std::uint32_t>(64 * 64, kPicture)));
+  graph_load(200, L"pic.png");
+  frame_define(850, 200, -1, -1);
+
+  darkness_mode = 2;   // around the player: grey boxes everywhere but a square
+  player_x = 300;
+  player_y = 200;
+  event_enabled_snapshot[5] = 1;   // a light centred on (80, 40), in the top box
+  event_states[5].effect = 1;
+  event_pos[5] = {64, 40};
+  event_alpha[5] = 255000;
+  picture_slots.in_use[0] = picture_slots.state[0] = 1;   // a picture shown for good
+  picture_slots.alpha[0] = 255000;
+  picture_slots.pos[0] = {100, 262};
+  picture_slots.zoom[0] = 256;
+  haze_mode = 2;   // the lower half
+  message_window_open = 1;
+  message_window_y = 350;
+  message_lines_shown[0] = L"B";
+  fade_colour = 7;
+  fade_alpha = 128;
+  frames(29);   // the haze has faded in
+  // A spatter whose red rows cross the window, away from the points below.
+  std::uint32_t seed = 1;
+  int x0 = 0, y0 = 0;
+  for (;; ++seed) {
+    support::CrtSequence r{seed};
+    x0 = r.next() % 400 + 120;
+    y0 = r.next() % 200 + 140;
+    if (x0 >= 320 && y0 >= 212) break;
+  }
+  crt_srand(seed);
+  blood_spatter = 1;
+  frames();
+  ASSERT_EQ(haze_alpha, 64);
+  ASSERT_EQ(sprite(16)->y, 350);   // the message window
+
+  EXPECT_TRUE(near_colour(at(20, 20), mixed(kGrey, kFade, 128), 2));                      // darkness
+  EXPECT_TRUE(near_colour(at(80, 40), mixed(kGrey + (kLight & 0xFFFFFF), kFade, 128), 2));  // light
+  EXPECT_TRUE(near_colour(at(110, 270), mixed(mixed(kPicture, kFogBottom, 64), kFade, 128), 3));
+  EXPECT_EQ(at(5, 470), kWindow);
+  EXPECT_EQ(at(40, 377), glyph_colour('B'));
+  EXPECT_EQ(at(x0, y0 + 140), kRed);
 }
