@@ -235,17 +235,21 @@ void sound_setup() {
   for (int s = kSoundCursor; s < slot; ++s) sound_set_volume(s, se_volume / kPlatformVolumeUnit);
 }
 
-bool load_se_list() {
-  se_names.clear();
+namespace {
+
+// Reads the chapter's list into se_names and loads its entries up to the first
+// empty or blank line into the effect slots; `loaded` counts the slots reached.
+// False when there is no list to read.
+bool read_se_list_into_slots(int& loaded) {
   // Without a chapter the list's path would start at the root.
   if (chapter_name.empty()) return false;
   const std::wstring list_path = wformat(L"%s/SE/se.lst", chapter_name.c_str());
   if (read_text_lines(list_path.c_str(), se_names) == 0 && se_names.empty()) return false;
   const int capacity = kSoundLastEffect - kSoundFirstEffect + 1;
-  for (int i = 0; i < static_cast<int>(se_names.size()) && i < capacity; ++i) {
-    const std::wstring& line = se_names[i];
+  for (; loaded < static_cast<int>(se_names.size()) && loaded < capacity; ++loaded) {
+    const std::wstring& line = se_names[loaded];
     if (line.empty() || line[0] == L' ' || line[0] == L'\r' || line[0] == L'\n') break;
-    const int slot = kSoundFirstEffect + i;
+    const int slot = kSoundFirstEffect + loaded;
     if (!data_name_is_safe(line)) {
       sound_clear(slot);
       continue;
@@ -253,4 +257,15 @@ bool load_se_list() {
     sound_load(wformat(L"%s/SE/%s", chapter_name.c_str(), line.c_str()), slot);
   }
   return true;
+}
+
+}  // namespace
+
+bool load_se_list() {
+  se_names.clear();
+  int loaded = 0;   // the effect slots filled from the list, from the first
+  const bool read = read_se_list_into_slots(loaded);
+  // The slots this list does not fill hold no sound, not the previous chapter's.
+  for (int slot = kSoundFirstEffect + loaded; slot <= kSoundLastEffect; ++slot) sound_clear(slot);
+  return read;
 }

@@ -48,13 +48,14 @@ int renumber_old_face(int face) {
   return face;
 }
 
-// Walks face_names in order: whenever an entry equals the old list's line of the
-// value (as it stands then), the value becomes that entry's index less one.
+// The face the old list's line of the value names, by its number in face_names,
+// so that it shows the same picture; a value whose name is not listed there (or
+// that has no line in the old list) stays as it is.
 int translate_old_face(int face, const LineList& old_faces) {
-  for (int j = 0; j < static_cast<int>(face_names.size()); ++j) {
-    if (face < 0 || face >= static_cast<int>(old_faces.size())) break;
-    if (face_names[static_cast<std::size_t>(j)] == old_faces[static_cast<std::size_t>(face)]) face = j - 1;
-  }
+  if (face < 0 || face >= static_cast<int>(old_faces.size())) return face;
+  const std::wstring& name = old_faces[static_cast<std::size_t>(face)];
+  for (int j = 0; j < static_cast<int>(face_names.size()); ++j)
+    if (face_names[static_cast<std::size_t>(j)] == name) return j;
   return face;
 }
 

@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
+#include "runtime/text.h"
 #include "screens/records/record_codec.h"
 #include "screens/records/save_records.h"
 #include "screens/save_slots.h"
@@ -410,8 +412,8 @@ TEST_F(SaveLoadScreen, ShortAndLongSlotFilesFillWhatTheyHold) {
 TEST_F(SaveLoadScreen, OldVersionFacesAreRenumberedOnceForTheirPanels) {
   LineList old_list;
   for (int i = 0; i < 60; ++i) old_list.push_back(L"old" + std::to_wstring(i) + L".png");
-  old_list[8] = L"f20.png";    // old face 7 -> 8 -> f20.png, entry 20 -> 19
-  old_list[55] = L"f30.png";   // old face 51 -> 55 -> f30.png, entry 30 -> 29
+  old_list[8] = L"f20.png";    // old face 7 -> 8 -> f20.png, entry 20
+  old_list[55] = L"f30.png";   // old face 51 -> 55 -> f30.png, entry 30
   std::string list_bytes;
   for (const auto& line : old_list) list_bytes += sjis(line) + "\n";
   dir_.write("face/face_listOLD.txt", list_bytes);
@@ -426,8 +428,8 @@ TEST_F(SaveLoadScreen, OldVersionFacesAreRenumberedOnceForTheirPanels) {
   for (int opening = 0; opening < 3; ++opening) {
     SCOPED_TRACE(opening);
     open(kSave);
-    EXPECT_EQ(slot_faces_shown[0], 19);
-    EXPECT_EQ(slot_faces_shown[1], 29);
+    EXPECT_EQ(slot_faces_shown[0], 20);
+    EXPECT_EQ(slot_faces_shown[1], 30);
     EXPECT_EQ(slot_faces_shown[6], 3);   // third faces keep their numbers
     EXPECT_EQ(slot_faces[0], 7);
     EXPECT_EQ(slot_faces[1], 51);
@@ -435,7 +437,7 @@ TEST_F(SaveLoadScreen, OldVersionFacesAreRenumberedOnceForTheirPanels) {
     press(kSave, kKeyDown);
     press(kSave, kKeyDown);
     frame(kSave, {kKeyAccept});
-    EXPECT_EQ(slot_faces_shown[0], 19);
+    EXPECT_EQ(slot_faces_shown[0], 20);
     until_closed(kSave);
     const std::string on_disk = file(kGeneral);
     EXPECT_EQ(support::field_word(support::general_file_shape(), on_disk, "slot_faces", 0), 7);
@@ -450,8 +452,65 @@ TEST_F(SaveLoadScreen, OldVersionFacesAreRenumberedOnceForTheirPanels) {
   press(kLoad, kKeyUp);
   frame(kLoad, {kKeyAccept});
   EXPECT_EQ(save_screen_state, 2);
-  EXPECT_EQ(party_graphics[0], 19);
-  EXPECT_EQ(party_graphics[1], 29);
+  EXPECT_EQ(party_graphics[0], 20);
+  EXPECT_EQ(party_graphics[1], 30);
+}
+
+// The face list of the older version lacks two faces the current one has (f3 and
+// f7).  A slot it saved shows, on its panel and in the loaded party, the very
+// pictures its old face numbers named; a slot file older still has its numbers
+// renumbered first.
+TEST_F(SaveLoadScreen, OldVersionFacesShowTheSamePicturesOnThePanelAndAfterLoading) {
+  struct Case {
+    const char* what;
+    std::size_t slot_file_size;
+    std::int32_t first, second;          // faces as the files hold them
+    std::wstring first_name, second_name;
+  };
+  const Case cases[] = {
+      {"a slot file of the older version", 34132, 4, 7, L"f5.png", L"f9.png"},
+      {"a slot file older still", 7500, 4, 7, L"f5.png", L"f10.png"},   // 7 is renumbered 8 first
+  };
+  std::string old_list = "none\n";
+  for (int k = 1; k < kFaceCount; ++k)
+    if (k != 3 && k != 7) old_list += "f" + std::to_string(k) + ".png\n";
+  dir_.write("face/face_listOLD.txt", old_list);
+  // Each face picture has its own pixels; there is no black picture for face 0.
+  auto face_pixels = [](int k) { return support::unique_pixels(48, 48, static_cast<std::uint8_t>(k)); };
+  for (int k = 1; k < kFaceCount; ++k)
+    dir_.write("face/f" + std::to_string(k) + ".png", support::png_bytes(support::PngKind::Rgba, 48, 48, face_pixels(k)));
+  auto index_of = [](const std::wstring& name) {
+    return static_cast<int>(std::find(face_names.begin(), face_names.end(), name) - face_names.begin());
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveFileBuilder general(support::general_file_shape());
+    general.word("slot_state", 0, 1).text("slot_texts", "Old save\n \n ").word("save_cursor", 0, 1);
+    general.word("slot_faces", 0, c.first).word("slot_faces", 1, c.second);
+    dir_.write(kGeneral, general.bytes());
+    SaveFileBuilder slot(support::slot_file_shape());
+    slot.words("header", 64).text("map_name", sjis(L"Hall"));
+    slot.word("party_graphics", 0, c.first).word("party_graphics", 1, c.second);
+    dir_.write(slot_file(0), slot.bytes().substr(0, c.slot_file_size));
+
+    scene = 2;
+    open(kLoad);
+    const std::wstring names[2] = {c.first_name, c.second_name};
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(slot_faces_shown[k], index_of(names[k]));
+      int width = 0, height = 0;
+      const bool same_picture = headless::ReadGraphPixels(graph_slots[kPanelFaceGraph + k].handle, &width,
+                                                          &height) == face_pixels(index_of(names[k]));
+      EXPECT_TRUE(same_picture);
+    }
+    frame(kLoad, {kKeyAccept});
+    EXPECT_EQ(save_screen_state, 2);
+    EXPECT_EQ(line_at(face_names, party_graphics[0]), c.first_name);
+    EXPECT_EQ(line_at(face_names, party_graphics[1]), c.second_name);
+    until_closed(kLoad);
+  }
 }
 
 TEST_F(SaveLoadScreen, GeneralFileValuesOutsideTheirRangesAreMadeSafe) {

@@ -135,10 +135,9 @@ void event_follow_route(int e) {
       break;
     }
     wchar_t token = route_token(route, k - 1);
-    if (route.size() == 1) {
-      event_route_index[e] = 0;
-      if (route_animate == 1) state.facing = state.walking = 0;
-    }
+    // A route of a single token starts from facing up, standing; its token is
+    // walked to its end like any other.
+    if (route.size() == 1 && event_route_progress[e] == 0 && route_animate == 1) state.facing = state.walking = 0;
     if (token == L'Ｐ' || token == L'p') {
       const std::int64_t dx = player_x - x, dy = player_y - y;
       if (std::llabs(dx) >= std::llabs(dy)) {
@@ -165,8 +164,8 @@ void event_follow_route(int e) {
     if (event_route_progress[e] < kTileSize) break;
 
     // The token is done; every token of the route is walked.
-    event_route_index[e] = event_route_index[e] > 0 ? event_route_index[e] + 1 : 0;
-    if (event_route_index[e] == 0 || static_cast<std::size_t>(event_route_index[e]) > route.size()) end_route(e);
+    event_route_index[e] += 1;
+    if (static_cast<std::size_t>(event_route_index[e]) > route.size()) end_route(e);
     event_route_progress[e] = 0;
     if (speed != kRushSpeed) break;
   }

@@ -104,11 +104,25 @@ void command_dozap() {
 }
 
 // Ends the side episode: the inventory becomes the items of the five lists, in
-// list order.
+// list order, followed by the items it held that no list accounts for (those got
+// under a set without a list of its own).  Outside a side episode nothing changes.
 void command_endzap() {
+  if (zapping_active != 1) return;
   zapping_active = 0;
   zap_target_map = -1;
   party_set = 0;
-  inventory.clear();
-  for (const LineList& list : party_inventories) inventory.insert(inventory.end(), list.begin(), list.end());
+  LineList merged;
+  for (const LineList& list : party_inventories) merged.insert(merged.end(), list.begin(), list.end());
+  LineList unmatched = merged;   // each listed item accounts for one entry of the inventory
+  LineList kept;
+  for (const std::wstring& item : inventory) {
+    const auto listed = std::find(unmatched.begin(), unmatched.end(), item);
+    if (listed != unmatched.end()) {
+      unmatched.erase(listed);
+    } else {
+      kept.push_back(item);
+    }
+  }
+  merged.insert(merged.end(), kept.begin(), kept.end());
+  inventory = std::move(merged);
 }

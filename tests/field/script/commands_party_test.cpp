@@ -279,6 +279,41 @@ TEST_F(PartyCommands, EndzapMergesTheListsInOrderDuplicatesIncluded) {
   EXPECT_EQ(party_inventories[1], (LineList{L"Key", L"Lamp"}));
 }
 
+// endzap loses no item: outside a side episode it changes nothing, and items got
+// under a set without a list of its own (none, or 5) stay in the inventory after
+// the lists' items.
+TEST_F(PartyCommands, EndzapLosesNoItem) {
+  struct Case {
+    const char* what;
+    std::vector<std::wstring> lines;   // run before endzap
+    LineList inventory_after;
+    std::int32_t set_after, zapping_after;
+  };
+  const std::vector<Case> cases = {
+      {"outside an episode, no set", {L"flag:40,ON", L"flag:41,ON"}, {L"Key", L"Coin"}, 0, 0},
+      {"outside an episode, set 2", {L"setplayer:hero_face.png,Ann,,,2", L"flag:40,ON"}, {L"Key"}, 2, 0},
+      {"the other party's set has no list",
+       {L"setplayer:hero_face.png,Ann,,,1", L"flag:40,ON", L"startzap:map6,2,2,girl.png,D,girl_face.png,Bo,,,,,5",
+        L"dozap", L"flag:41,ON", L"dozap", L"flag:42,ON"},
+       {L"Key", L"Lamp", L"Coin"}, 0, 0},
+      {"an episode started under no set",
+       {L"flag:40,ON", L"startzap:map6,2,2,girl.png,D,girl_face.png,Bo,,,,,2", L"dozap", L"flag:41,ON"},
+       {L"Coin", L"Key"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    inventory.clear();
+    for (LineList& list : party_inventories) list.clear();
+    for (int n : {40, 41, 42}) flags[n] = 0;
+    party_set = 0;
+    run_lines(c.lines);
+    run_lines({L"endzap"});
+    EXPECT_EQ(inventory, c.inventory_after);
+    EXPECT_EQ(party_set, c.set_after);
+    EXPECT_EQ(zapping_active, c.zapping_after);
+  }
+}
+
 TEST_F(PartyCommands, ASideEpisodeKeepsTheItemsOfEachPartyApartAndMergesThem) {
   shown_map = current_map = 1;
   run_lines({L"setplayer:hero_face.png,Ann,,,1", L"flag:40,ON",

@@ -303,6 +303,41 @@ TEST_F(SoundCommands, SePlaysStopsAndLoopsTheChaptersEffects) {
   }
 }
 
+// Chapter 1 fills three effect slots; the title then starts chapter 2, whose list
+// stops at an empty line after its first entry.  Its later entries have no sound:
+// "se" on them plays nothing, least of all chapter 1's sound in the same slot.
+TEST_F(SoundCommands, SeNeverPlaysTheSoundOfTheChapterPlayedBefore) {
+  dir.write("chap1/SE/se.lst", "door.wav\r\nbell.wav\r\nrain.wav\r\n");
+  ASSERT_TRUE(load_se_list());
+  const SoundHandle chapter_one_rain = handle_of(kSoundFirstEffect + 2);
+  ASSERT_GT(chapter_one_rain, 0);
+  run_lines({L"se:rain.wav,ON,OFF"});
+  EXPECT_EQ(count(Op::Start, chapter_one_rain), 1);
+
+  dir.write("chap2/SE/gong.ogg", dir.read("chap1/SE/door.ogg"));
+  dir.write("chap2/SE/se.lst", "gong.wav\r\n\r\nrain.wav\r\n");
+  title_hover = 1;   // the title's cursor on chapter 2
+  run_lines({L"titlescreen"});
+  ASSERT_EQ(count_calls("title_screen"), 1);
+  ASSERT_EQ(chapter_name, L"chap2");
+  frames(3);   // the chapter's first map comes in
+
+  const SoundHandle gong = handle_of(kSoundFirstEffect);
+  ASSERT_GT(gong, 0);
+  for (int slot = kSoundFirstEffect + 1; slot <= kSoundLastEffect; ++slot)
+    EXPECT_LE(handle_of(slot), 0) << "slot " << slot;
+  const std::size_t from = log_size();
+  run_lines({L"se:rain.wav,ON,OFF", L"se:rain.wav,ON,ON", L"se:gong.wav,ON,OFF"});
+  int starts = 0;
+  for (std::size_t i = from; i < headless::SoundLog().size(); ++i) {
+    const headless::SoundEvent& e = headless::SoundLog()[i];
+    if (e.op != Op::Start) continue;
+    ++starts;
+    EXPECT_EQ(e.handle, gong) << "only chapter 2's gong plays";
+  }
+  EXPECT_EQ(starts, 1);
+}
+
 TEST_F(SoundCommands, SeAfterTheLastEffectSlotLeavesTheFixedSlotsAlone) {
   // 231 names: entry 229 is slot 249, the last effect slot; entry 230 would be
   // slot 250, the music.

@@ -42,4 +42,51 @@ TEST_F(MapCommandFrames, ScriptedMoveHoldsThePageUntilTheRouteIsWalked) {
   EXPECT_GE(frames_run, 24);  // three tiles at 4 pixels a frame
 }
 
+// A route of a single token handed to the event walks that token to its end like
+// any other (a move one tile, a turn 11 frames), then the event takes its final
+// facing and stands for good.
+TEST_F(MapCommandFrames, ASelfWalkingRouteOfOneTokenEndsAfterItsToken) {
+  struct Case {
+    const wchar_t* route;
+    const wchar_t* speed_word;   // nullptr: no word gives the speed; it is set after the hand-over
+    int speed;
+    int frames;                  // frames the token lasts
+    int dx;                      // pixels it moves the event
+    int facing_on_the_way;
+  };
+  const Case cases[] = {
+      {L"r", L"slow", 1, 32, 32, 1},  {L"→", L"medium", 2, 16, 32, 1}, {L"l", L"fast", 4, 8, -32, 3},
+      {L"r", L"rush", 8, 4, 32, 1},   {L"r", nullptr, 16, 2, 32, 1},   {L"r", L"zoom", 32, 1, 32, 1},
+      {L"右", L"fast", 4, 11, 0, 1}, {L"R", L"slow", 1, 11, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.route) + L" " + (c.speed_word ? c.speed_word : L"16"));
+    event_enabled[3] = event_enabled_snapshot[3] = 1;
+    event_pos[3] = EventPosition{320, 320};
+    event_states[3] = EventState{};
+    start_page({std::wstring(L"eventmove:3,") + c.route + L",下," + (c.speed_word ? c.speed_word : L"fast") + L",,ON",
+                L"END"});
+    run_page();
+    ASSERT_EQ(event_states[3].move_type, 10);
+    if (c.speed_word == nullptr) event_move_speed[3] = c.speed;
+    ASSERT_EQ(event_move_speed[3], c.speed);
+    ASSERT_EQ(event_pos[3].x, 320) << "the route starts once the page has ended";
+
+    frames(c.frames - 1);
+    EXPECT_EQ(event_states[3].move_type, 10);
+    if (c.dx != 0) EXPECT_EQ(event_pos[3].x, 320 + c.dx / 32 * c.speed * (c.frames - 1));
+    if (c.frames > 1) EXPECT_EQ(event_states[3].facing, c.facing_on_the_way);
+    frames(1);
+    for (int later = 0; later < 2; ++later) {
+      EXPECT_EQ(event_states[3].move_type, 0);
+      EXPECT_EQ(event_route_index[3], 0);
+      EXPECT_EQ(event_pos[3].x, 320 + c.dx);
+      EXPECT_EQ(event_pos[3].y, 320);
+      EXPECT_EQ(event_states[3].facing, 2);   // the final facing
+      EXPECT_EQ(event_states[3].walking, 0);
+      frames(40);
+    }
+  }
+}
+
 }  // namespace
