@@ -33,6 +33,9 @@ constexpr std::size_t kRestoredWords = 19;
 
 void run_field_logic() {
   if (scene != kSceneField || game_menu_open != 0) return;
+  // A title asked for at the end of the last frame (the load screen left, the
+  // menu's return to the title) comes before anything on the field moves.
+  if (title_request == 1) return;
   if (event_running == 0) update_player_movement();
   update_event_movement();
   if (event_running == 1 && suspend_load_request == 0) run_event_script();

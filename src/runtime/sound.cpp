@@ -110,6 +110,7 @@ void music_reset_channels() {
     c.file_name.clear();
   }
   music_channels[0].base_name.clear();
+  music_slots_lent = 0;
 }
 
 void music_play(const std::wstring& name, int percent, int frames, int mode, int channel) {
@@ -121,6 +122,7 @@ void music_play(const std::wstring& name, int percent, int frames, int mode, int
     sound_load(name, slot);
     c.restart = 1;
     c.base_name = base_name_of(name);
+    music_slots_lent = 0;
   }
   if (!is_volume_only) c.file_name = name;
 
@@ -139,6 +141,7 @@ void music_play(const std::wstring& name, int percent, int frames, int mode, int
 }
 
 void music_update() {
+  if (music_slots_lent == 1) return;
   for (int channel = 0; channel < 2; ++channel) {
     MusicChannel& c = music_channels[channel];
     const int slot = kSoundMusic + channel;

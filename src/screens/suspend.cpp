@@ -35,6 +35,13 @@ void set_aside(const std::wstring& path) {
                     moved ? L"; kept as \".bad\"" : L""));
 }
 
+// The chapter starts without a resume after all: as a new game does, with no
+// items and no play time (the title left both for the suspend file).
+void start_unresumed() {
+  inventory.clear();
+  play_seconds = 0;
+}
+
 void start_point_music() {
   if (point_bgm.enabled != 1) return;
   sound_load(point_bgm.file_name, kSoundPointBgm);
@@ -87,10 +94,13 @@ void suspend_load() {
   if (const auto bytes = read_save_file(path, kSuspendFileSize)) {
     if (bytes->size() < static_cast<std::size_t>(kSaveHeadBytes)) {
       set_aside(path);
+      start_unresumed();
       return;
     }
     restore(*bytes);
     _wremove(path.c_str());
+  } else {
+    start_unresumed();
   }
   if (const auto zapping = read_save_file(zapping_suspend_file_path(), kZappingSuspendFileSize))
     decode_record(kZappingSuspendLayout, *zapping);

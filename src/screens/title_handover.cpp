@@ -41,7 +41,9 @@ void reset_player_and_map() {
   player_facing = kFacingDown;
   hp = kStartHp;
   event_running = 0;
-  script_line = 0;
+  // The page that ended the last game (or led back to the title) is not run
+  // again by a page raised without lines of its own.
+  forget_event_page();
   zero_fill(event_done);
   camera_x = kStartX;
   camera_y = kStartY;
@@ -62,12 +64,15 @@ void reset_windows_and_party() {
   chaser.present = 0;
   time_limit_on = 0;
   script_map_lines.clear();
-  // The title songs play on into the load screen.
+  // The title songs play on into the load screen at the title's volume, until a
+  // loaded game starts its own music.
   if (scene != kSceneLoad) {
     sound_stop(kSoundMusic);
     sound_stop(kSoundAmbience);
     sound_stop(kSoundPointBgm);
     point_bgm.enabled = 0;
+  } else {
+    music_slots_lent = 1;
   }
   fade_alpha = 0;
   party_graphics[0] = party_graphics[1] = 0;

@@ -63,6 +63,7 @@ FillColour fill_colour;
 // ---- sound slots and music channels
 std::vector<SoundSlot> sound_slots(512);
 MusicChannel music_channels[2];
+std::int32_t music_slots_lent = 0;
 JingleState jingle_state;
 PointBgm point_bgm;
 LineList se_names;
@@ -119,6 +120,7 @@ void reset_runtime_state() {
 
   sound_slots.assign(512, SoundSlot{});
   music_channels[0] = music_channels[1] = MusicChannel{};
+  music_slots_lent = 0;
   jingle_state = JingleState{};
   point_bgm = PointBgm{};
   se_names.clear();

@@ -166,6 +166,10 @@ struct PointBgm {
 };
 extern std::vector<SoundSlot> sound_slots;
 extern MusicChannel music_channels[2];
+// 1 while the music slots play songs the channels did not start (the title's
+// songs over the load screen): music_update leaves their volumes alone until a
+// channel loads a song into its slot again or the channels are reset.
+extern std::int32_t music_slots_lent;
 extern JingleState jingle_state;
 extern PointBgm point_bgm;
 extern LineList se_names;

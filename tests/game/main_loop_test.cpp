@@ -2,11 +2,14 @@
 // still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "field/data/event_pages.h"
+#include "field/movement/movement.h"
 #include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -22,6 +25,7 @@
 #include "support/image_files.h"
 #include "support/ogg_writer.h"
 #include "support/scoped_settings.h"
+#include "support/script_runner.h"
 #include "support/sprite_picture.h"
 #include "support/temp_dir.h"
 #include "support/title_driver.h"
@@ -31,6 +35,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 constexpr int kKeyEscape = 1;
+constexpr int kKeyRight = 205;
 
 class MainLoop : public ::testing::Test {
  protected:
@@ -77,6 +82,70 @@ class MainLoop : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(MainLoop, ANewGameForgetsThePageThatLedBackToTheTitle) {
+  // The last game ended on a page that sent the player back to the title.
+  chapter_name = L"chap1";
+  support::use_script_file({{1, 0, {L"sethp:5", L"titlescreen"}}});
+  support::start_page(1, 0);
+  calls.clear();
+  run(2);
+  ASSERT_EQ(calls, (Calls{"title_screen"}));  // "New Game" of chapter 1
+  ASSERT_EQ(hp, 30);
+  run(1);  // the chapter's map 0 is set up
+
+  // A floor trigger right of the player raises a page without lines of its own.
+  constexpr std::int32_t kTriggerChip = 100;
+  ground_layer.value[8][11] = kTriggerChip;
+  chip_attributes[kTriggerChip] = kChipTrigger4;
+  calls.clear();
+  headless::KeyAt(headless::Now(), kKeyRight, true);
+  int frames = 0;
+  while (flag_value(kFloorTriggerFlagBase + kChipTrigger4) == 0 && frames < 20) {
+    run(1);
+    ++frames;
+  }
+  headless::KeyAt(headless::Now(), kKeyRight, false);
+  EXPECT_EQ(frames, 11);  // the step onto the trigger
+  // The page ran in the frame it was raised, and it ran none of the old page's
+  // lines: no hp change, and no second title in the frames after.
+  EXPECT_EQ(hp, 30);
+  run(2);
+  EXPECT_EQ(calls, Calls{});
+  EXPECT_EQ(event_running, 0);
+}
+
+TEST_F(MainLoop, AResumeWithoutAUsableSuspendFileStartsTheChapterAsNewGameDoes) {
+  struct Case {
+    const char* name;
+    bool vanishes;  // gone by the time the chapter starts, else refused as too short
+  };
+  const Case cases[] = {{"missing", true}, {"too short", false}};
+  const std::string suspend_file = "save_data/chap1_save_tyukan.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The last game's items and play time; the title offers to resume chapter 1.
+    inventory = {L"Rusty Key"};
+    play_seconds = 999;
+    dir.write(suspend_file, "too short to resume");
+    if (c.vanishes) {
+      support::each_present([&] {
+        if (title_run.state != kTitleLeaveSuspend) return true;
+        std::filesystem::remove(dir.path() + "/" + suspend_file);
+        return false;
+      });
+    }
+    title_request = 1;
+    calls.clear();
+    run(1);
+    EXPECT_EQ(calls, (Calls{"title_screen"}));
+    EXPECT_EQ(suspend_load_request, 0);
+    EXPECT_EQ(dir.exists(suspend_file + ".bad"), !c.vanishes);
+    EXPECT_TRUE(inventory.empty());
+    EXPECT_EQ(play_seconds, 0);
+    std::filesystem::remove(dir.path() + "/" + suspend_file + ".bad");
+  }
+}
 
 TEST_F(MainLoop, FirstFrameSkipsInputFieldLogicAndRequests) {
   map_init_state = 0;

@@ -242,7 +242,8 @@ TEST_F(Suspend, MusicFadingOutOrPlayedOnceIsNotResumed) {
 }
 
 // A file too short for its header and map name is not resumed: nothing of it is
-// taken, and it is kept aside under ".bad" so that the title stops offering it.
+// taken, the chapter starts as a new game (the last game's items and play time
+// go), and the file is kept aside under ".bad" so that the title stops offering it.
 TEST_F(Suspend, ATooShortSuspendFileIsRefusedAndKeptAside) {
   SaveFileBuilder b(support::suspend_file_shape());
   b.words("header", 640).text("map_name", sjis(L"Attic"));
@@ -253,14 +254,16 @@ TEST_F(Suspend, ATooShortSuspendFileIsRefusedAndKeptAside) {
     dir_.write(kSuspendFile, b.bytes().substr(0, size));
     dir_.write(kZappingFile, z.bytes().substr(0, 40));
     fresh_chapter();
-    inventory = {L"kept"};
+    inventory = {L"last game's"};
+    play_seconds = 999;
     suspend_load();
     EXPECT_EQ(player_x, 320);
     EXPECT_EQ(current_map, 0);
     EXPECT_EQ(suspend_restore_count, 0);
     EXPECT_EQ(loaded_map, 0);
     EXPECT_EQ(zapping_active, 0);
-    EXPECT_EQ(inventory, (LineList{L"kept"}));
+    EXPECT_TRUE(inventory.empty());
+    EXPECT_EQ(play_seconds, 0);
     EXPECT_FALSE(exists(kSuspendFile));
     EXPECT_EQ(file(kSuspendFile + ".bad"), b.bytes().substr(0, size));
   }
