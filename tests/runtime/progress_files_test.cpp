@@ -84,33 +84,69 @@ std::string file_bytes(const support::TempDir& dir, const std::string& relative)
 }  // namespace
 
 TEST_F(ProgressFiles, FieldOffsetsMatchTheRecordLayout) {
+  // The record's fields in file order: each word field's first and last words,
+  // as the builder's own setter places them, lie at these bytes, are read from
+  // there and are written back there.
+  using Setter = GameDataBuilder& (GameDataBuilder::*)(std::size_t, std::int32_t);
   struct Row {
     const char* field;
     std::size_t offset;
     std::size_t size;
+    Setter set;              // null: not a word list
+    std::int32_t* words;
+    bool loaded;             // the head of the endings is read, then read over by the full list
   };
   const Row rows[] = {
-      {"version", 0, 4},           {"endings_head", 4, 200},     {"spare_text", 204, 1024},
-      {"name_tags", 1228, 400},    {"endings", 1628, 400},       {"unlock_notices", 2028, 200},
+      {"version", 0, 4, nullptr, nullptr, false},
+      {"endings_head", 4, 200, &GameDataBuilder::endings_head, endings, false},
+      {"spare_text", 204, 1024, nullptr, nullptr, false},
+      {"name_tags", 1228, 400, &GameDataBuilder::name_tag, name_tags, true},
+      {"endings", 1628, 400, &GameDataBuilder::ending, endings, true},
+      {"unlock_notices", 2028, 200, &GameDataBuilder::unlock_notice, unlock_notices, true},
   };
-  ASSERT_EQ(std::size(rows), static_cast<std::size_t>(kGameDataFieldCount));
   std::size_t end = 0;
-  for (int i = 0; i < kGameDataFieldCount; ++i) {
-    SCOPED_TRACE(rows[i].field);
-    EXPECT_EQ(std::string(kGameDataFields[i].name), rows[i].field);
-    EXPECT_EQ(static_cast<std::size_t>(kGameDataFields[i].offset), rows[i].offset);
-    EXPECT_EQ(static_cast<std::size_t>(kGameDataFields[i].size), rows[i].size);
-    EXPECT_EQ(rows[i].offset, end);  // no gap, no overlap
-    end = rows[i].offset + rows[i].size;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.field);
+    EXPECT_EQ(row.offset, end);  // no gap, no overlap
+    end = row.offset + row.size;
+    if (row.set == nullptr) continue;
+    const std::size_t last = row.size / 4 - 1;
+    const std::size_t last_at = row.offset + row.size - 4;
+    GameDataBuilder b;
+    (b.*row.set)(0, 1001);
+    (b.*row.set)(last, 1002);
+    EXPECT_EQ(support::get_i32(b.bytes(), row.offset), 1001);
+    EXPECT_EQ(support::get_i32(b.bytes(), last_at), 1002);
+    if (row.loaded) {
+      dir_.write("save_data/game_data.dat", b.bytes());
+      fill_globals(0);
+      load_game();
+      EXPECT_EQ(row.words[0], 1001);
+      EXPECT_EQ(row.words[last], 1002);
+      for (const Row& other : rows)
+        if (other.loaded && other.words != row.words) EXPECT_EQ(other.words[0], 0) << other.field;
+    }
+    fill_globals(0);
+    row.words[0] = 2001;
+    row.words[last] = 2002;
+    ASSERT_EQ(save_game(), 1);
+    const std::string saved = file_bytes(dir_, "save_data/game_data.dat");
+    ASSERT_EQ(saved.size(), GameDataBuilder::kFileBytes);
+    EXPECT_EQ(support::get_i32(saved, row.offset), 2001);
+    EXPECT_EQ(support::get_i32(saved, last_at), 2002);
   }
   EXPECT_EQ(end, GameDataBuilder::kFileBytes);
-  EXPECT_EQ(offsetof(GameData, endings_head), 4u);
-  EXPECT_EQ(offsetof(GameData, spare_text), 204u);
-  EXPECT_EQ(offsetof(GameData, name_tags), 1228u);
-  EXPECT_EQ(offsetof(GameData, endings), 1628u);
-  EXPECT_EQ(offsetof(GameData, unlock_notices), 2028u);
-  EXPECT_EQ(kChkPageFields[0].offset, 0);
-  EXPECT_EQ(static_cast<std::size_t>(kChkPageFields[0].size), ChkPageBuilder::kFileBytes);
+  // The version word and the text block, written by save_game where the builder
+  // puts them.
+  fill_globals(0);
+  game_data_text = {L"memo"};
+  ASSERT_EQ(save_game(), 1);
+  const std::string saved = file_bytes(dir_, "save_data/game_data.dat");
+  const std::string built = GameDataBuilder().text("memo").bytes();
+  EXPECT_EQ(saved.substr(0, 4), built.substr(0, 4));
+  EXPECT_EQ(support::get_i32(saved, 0), 3);
+  EXPECT_EQ(saved.substr(204, 1024), built.substr(204, 1024));
+  EXPECT_EQ(saved.substr(204, 5), std::string("memo", 5));
 }
 
 TEST_F(ProgressFiles, LoadGameTakesEveryWordFromItsOffset) {

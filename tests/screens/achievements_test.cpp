@@ -123,7 +123,7 @@ TEST_F(Achievements, ConditionsAgainstTheStore) {
        {"CLEARCHAPTER2", "CLEARCHAPTER3", "CLEARCHAPTER4", "ALLENDINGS2", "ALLENDINGS3", "ALLENDINGS4"},
        {0, 5, 5, 6, 16, 16}},
       {"extras", {50, 80, 85}, 0, {"CLEAREXTRA1", "CLEAREXTRA4"}, {0, 0, 0, 0, 2, 2}},
-      {"extra preview block is not counted", {90, 95}, 0, {}, {0, 0, 0, 0, 0, 0}},
+      {"entries 90-99, after the extra-preview block, are not counted", {90, 95}, 0, {}, {0, 0, 0, 0, 0, 0}},
       {"name tags alone", {}, 100, {}, {0, 0, 0, 0, 0, 84}},
       {"everything", every_block, 84, all_but_last, {3, 5, 5, 6, 33, 117}},
   };

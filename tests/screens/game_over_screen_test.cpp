@@ -159,19 +159,22 @@ TEST_F(GameOverScreen, ClosingTheWindowEndsTheProgramAtOnce) {
 TEST_F(GameOverScreen, RowsRippleAtTwiceTheirSize) {
   write_image("system_graphic/end_back.png", 512, 3);
   mark_start();
+  const std::vector<int> rows = {1, 10, 62, 100, 130, 220, 240};
   std::vector<std::pair<int, int>> row_places;
   int scale = 0;
   at_frame(3, [&] {
-    for (int row : {1, 62, 64, 200, 240}) row_places.emplace_back(sprite(row)->x, sprite(row)->y);
+    for (int row : rows) row_places.emplace_back(sprite(row)->x, sprite(row)->y);
     scale = sprite(100)->scale_x;
   });
   close_at_frame(3);
   EXPECT_EQ(run(game_over_screen), 0);
-  // Frame 3: wave 3, so row i takes the wave at 2 + i.
-  std::vector<std::pair<int, int>> expected;
-  for (int row : {1, 62, 64, 200, 240}) expected.emplace_back(wave_offset(3, row) - 50, 2 * (row - 1));
+  // Frame 3: wave 3, so row i takes 20 sin(2 pi (2 + i) / 256), cut toward zero:
+  // 20 sin at 3, 12, 64, 102, 132, 222, 244 is 1.47, 5.81, 20 (held at 19),
+  // 11.91, -1.96, -14.82, -6.74; each row stands 50 left of that, 2 (i - 1) down.
+  const std::vector<std::pair<int, int>> expected = {{1 - 50, 0},    {5 - 50, 18},    {19 - 50, 122},
+                                                     {11 - 50, 198}, {-1 - 50, 258},  {-14 - 50, 438},
+                                                     {-6 - 50, 478}};
   EXPECT_EQ(row_places, expected);
-  EXPECT_EQ(row_places[1].first, 19 - 50);   // row 62 at the top of the wave
   EXPECT_EQ(scale, 512);
   // The rows of a three-row picture repeat down the screen.
   for (int row = 1; row <= kWaveRows; ++row) ASSERT_EQ(frames[row].src_y, (row - 1) % 3) << row;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,36 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
       {&kZappingSuspendLayout, &support::zapping_file_shape(), 7},
       {&kSuspendLayout, &support::suspend_file_shape(), 36},
   };
+  // The fields whose bytes the record turns into other values: what a file
+  // holding only that field gives.
+  struct Probe {
+    std::function<void(SaveFileBuilder&)> mark;
+    std::function<void()> check;
+  };
+  const std::map<std::string, Probe> probes = {
+      {"map_name", {[](SaveFileBuilder& b) { b.text("map_name", sjis(L"Attic")); },
+                    [] { EXPECT_EQ(current_map, 2); }}},
+      {"music_name", {[](SaveFileBuilder& b) { b.text("music_name", sjis(L"night.ogg")); },
+                      [] { EXPECT_EQ(music_channels[0].base_name, L"night.ogg"); }}},
+      {"ambient_name", {[](SaveFileBuilder& b) { b.text("ambient_name", sjis(L"wind.ogg")); },
+                        [] { EXPECT_EQ(music_channels[1].base_name, L"wind.ogg"); }}},
+      {"chaser_block", {[](SaveFileBuilder& b) { b.words("chaser_block", 300, 10); },
+                        [] {
+                          EXPECT_EQ(chaser.x, 300);
+                          EXPECT_EQ(chaser.entry_y, 340);
+                        }}},
+      {"chaser_graphic", {[](SaveFileBuilder& b) { b.text("chaser_graphic", sjis(L"ghost.png")); },
+                          [] { EXPECT_EQ(chaser.graphic, 2); }}},
+      {"chaser_map", {[](SaveFileBuilder& b) { b.text("chaser_map", sjis(L"Cellar")); },
+                      [] { EXPECT_EQ(chaser.map, 1); }}},
+      {"point_bgm_file", {[](SaveFileBuilder& b) { b.text("point_bgm_file", sjis(L"point.ogg")); },
+                          [] { EXPECT_EQ(point_bgm.file_name, L"point.ogg"); }}},
+      {"point_bgm_block", {[](SaveFileBuilder& b) { b.words("point_bgm_block", 7, 1); },
+                           [] {
+                             EXPECT_EQ(point_bgm.tile_x, 7);
+                             EXPECT_EQ(point_bgm.enabled, 9);
+                           }}},
+  };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.shape->record);
     ASSERT_EQ(static_cast<std::size_t>(c.layout->count), c.fields);
@@ -49,10 +81,42 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
       const support::FieldPlace& theirs = c.shape->fields[i];
       SCOPED_TRACE(theirs.name);
       EXPECT_STREQ(mine.name, theirs.name);
-      EXPECT_EQ(static_cast<std::size_t>(mine.offset), theirs.offset);
-      EXPECT_EQ(static_cast<std::size_t>(mine.size), theirs.size);
       EXPECT_EQ(theirs.offset, end);   // the fields follow each other without gaps
       end = theirs.offset + theirs.size;
+      // A file holding only this field, made by the builder: the record reads it
+      // into the field's own global.
+      SaveFileBuilder b(*c.shape);
+      const std::string text = "T" + std::to_string(i);
+      const auto probe = probes.find(theirs.name);
+      if (mine.kind == FieldKind::Custom) {
+        ASSERT_NE(probe, probes.end());
+        current_map = -5;
+        music_channels[0].base_name = music_channels[1].base_name = L"?";
+        chaser = ChaserState{};
+        chaser.graphic = chaser.map = -5;
+        point_bgm = PointBgm{};
+        probe->second.mark(b);
+      } else if (mine.kind == FieldKind::Words) {
+        b.words(theirs.name, static_cast<std::int32_t>(1000 + 100 * i));
+      } else {
+        b.text(theirs.name, mine.kind == FieldKind::Lines ? text + "\nmore" : text);
+      }
+      decode_record(*c.layout, as_bytes(b.bytes()));
+      const std::wstring wide(text.begin(), text.end());
+      switch (mine.kind) {
+        case FieldKind::Words:
+          EXPECT_EQ(std::memcmp(mine.into, b.bytes().data() + theirs.offset, theirs.size), 0);
+          break;
+        case FieldKind::Text:
+          EXPECT_EQ(*mine.text, wide);
+          break;
+        case FieldKind::Lines:
+          EXPECT_EQ(*mine.lines, (LineList{wide, L"more"}));
+          break;
+        case FieldKind::Custom:
+          probe->second.check();
+          break;
+      }
     }
     EXPECT_EQ(static_cast<std::size_t>(c.layout->size), end);
   }

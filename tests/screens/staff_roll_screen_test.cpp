@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,14 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
 
   std::vector<int> scrolls;
   for (int n : {1, 2, 100}) at_frame(kRollStartFrame + n, [&] { scrolls.push_back(staff_scroll); });
-  int cover_before_fade = -1;
-  at_frame(3115, [&] {
-    int w = 0, h = 0;
-    cover_before_fade = static_cast<int>(headless::ReadGraphPixels(offscreen_handle, &w, &h)[0] >> 24);
-  });
+  // The colour of a corner that nothing but the cover draws on: the clear colour
+  // in the last frame before the fade, black under the full cover of its last frame.
+  std::vector<std::uint32_t> corner;
+  for (int n : {3115, 3369})
+    at_frame(n, [&] {
+      int w = 0, h = 0;
+      corner.push_back(headless::ReadGraphPixels(offscreen_handle, &w, &h)[0] & 0xFFFFFFu);
+    });
   press_in_frame(500, kKeyEscape);
 
   EXPECT_EQ(run([] { staff_roll_screen(0); }), -1);
@@ -118,7 +122,7 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   // the fade: the frame that ends the fade is not shown.
   EXPECT_EQ(frames_shown(), 3369u);
   EXPECT_EQ(scrolls, (std::vector<int>{599, 598, 500}));
-  EXPECT_EQ(cover_before_fade, 255);
+  EXPECT_EQ(corner, (std::vector<std::uint32_t>{0x101010u, 0x000000u}));
   EXPECT_EQ(staff_strip_count, 7);
   // The common strips replaced what the slot held.
   EXPECT_EQ(graph_slots[2].handle, 0);

@@ -1,12 +1,14 @@
 // Events moving by themselves: wandering, approaching, lockstep and routes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "field/movement/movement.h"
 #include "field/movement/movement_fixture.h"
 #include "platform/platform.h"
+#include "support/crt_sequence.h"
 
 namespace {
 
@@ -25,33 +27,39 @@ void route(int e, const std::wstring& text, int speed, int animate = 1) {
   event_states[e].move_type = 10;
 }
 
-TEST_F(EventMoves, RandomWalkIsReproducibleFromTheSeed) {
-  auto run = [] {
-    reset_all();
-    place_event(5, 20, 20);
-    event_states[5].move_type = 1;
-    crt_srand(1234);
-    frames(1);  // the first decision; each one then covers 32 frames
-    std::vector<EventPosition> path;
-    for (int i = 0; i < 40; ++i) {
-      frames(32);
-      path.push_back(event_pos[5]);
-    }
-    return path;
-  };
-  const auto first = run();
-  const auto second = run();
-  ASSERT_EQ(first.size(), second.size());
-  int moved_tiles = 0;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(first[i].x, second[i].x);
-    EXPECT_EQ(first[i].y, second[i].y);
-    EXPECT_EQ(first[i].x % 32, 0);  // every decision covers exactly one tile or a pause
-    EXPECT_EQ(first[i].y % 32, 0);
-    const EventPosition prev = i == 0 ? EventPosition{640, 640} : first[i - 1];
-    moved_tiles += prev.x != first[i].x || prev.y != first[i].y;
+TEST_F(EventMoves, RandomWalkTakesOneDrawPerDecision) {
+  place_event(5, 20, 20);
+  event_states[5].move_type = 1;
+  crt_srand(1234);
+  // The same draws replayed: each decision takes one, and its remainder by 5
+  // names a pause (0) or a step up, right, down or left (1-4).
+  support::CrtSequence draws{1234};
+  EventPosition at{640, 640};
+  std::vector<EventPosition> expected, path;
+  std::vector<int> expected_facings, facings;
+  int facing = event_states[5].facing;
+  int seen[5] = {};
+  frames(1);  // the first decision; each one then covers 32 frames
+  for (int i = 0; i < 40; ++i) {
+    const int d = draws.next() % 5;
+    ++seen[d];
+    const int dx[5] = {0, 0, 32, 0, -32}, dy[5] = {0, -32, 0, 32, 0};
+    const int facing_of[5] = {-1, kFacingUp, kFacingRight, kFacingDown, kFacingLeft};
+    at = EventPosition{at.x + dx[d], at.y + dy[d]};
+    if (d != 0) facing = facing_of[d];
+    expected.push_back(at);
+    expected_facings.push_back(facing);
+    facings.push_back(event_states[5].facing);
+    frames(32);
+    path.push_back(event_pos[5]);
   }
-  EXPECT_GT(moved_tiles, 10);
+  for (int d = 0; d < 5; ++d) ASSERT_GT(seen[d], 0) << "the seed never draws " << d;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(path[i].x, expected[i].x);
+    EXPECT_EQ(path[i].y, expected[i].y);
+    EXPECT_EQ(facings[i], expected_facings[i]);
+  }
 }
 
 TEST_F(EventMoves, RandomWalkPausesBeforeAttributeOneButWalksIntoNine) {
@@ -70,13 +78,28 @@ TEST_F(EventMoves, RandomWalkPausesBeforeAttributeOneButWalksIntoNine) {
 }
 
 TEST_F(EventMoves, APauseLasts32Frames) {
+  // A seed whose first draw is a pause (0) and whose second a step right (2).
+  std::uint32_t seed = 1;
+  for (;; ++seed) {
+    support::CrtSequence draws{seed};
+    if (draws.next() % 5 == 0 && draws.next() % 5 == 2) break;
+  }
   place_event(5, 20, 20);
   event_states[5].move_type = 1;
-  event_step_left[5] = 32;
-  event_step_dir[5] = 0;
+  crt_srand(seed);
+  frames(1);
+  EXPECT_EQ(event_step_dir[5], 0);
+  EXPECT_EQ(event_step_left[5], 32);
   frames(31);
   EXPECT_EQ(event_step_left[5], 1);
   EXPECT_EQ(event_pos[5].x, 640);
+  // The 32nd frame of the pause ends it and makes the next decision.
+  frames(1);
+  EXPECT_EQ(event_step_dir[5], 2);
+  EXPECT_EQ(event_step_left[5], 32);
+  EXPECT_EQ(event_pos[5].x, 640);
+  frames(1);
+  EXPECT_EQ(event_pos[5].x, 641);
 }
 
 TEST_F(EventMoves, ApproachTable) {

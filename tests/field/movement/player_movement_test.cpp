@@ -50,7 +50,7 @@ TEST_F(PlayerWalk, MovementTable) {
       {"right", kDirRight, [] {}, 352, 256, kFacingRight},
       {"wall 1 refuses, facing still turns", kDirUp, [] { MovementWorld::cell(10, 7, kChipWall); }, 320, 256, kFacingUp},
       {"wall 9 refuses", kDirLeft, [] { MovementWorld::cell(9, 8, kChipAnimatedWall); }, 320, 256, kFacingLeft},
-      {"attribute 4 passes", kDirLeft, [] { MovementWorld::cell(9, 8, kChipShaded); }, 288, 256, kFacingLeft},
+      {"attribute 4 passes", kDirLeft, [] { MovementWorld::cell(9, 8, kChipTrigger4); }, 288, 256, kFacingLeft},
       {"solid event refuses", kDirRight, [] { MovementWorld::place_event(5, 11, 8, kTriggerAction, 1); }, 320, 256, kFacingRight},
       {"passable event passes", kDirRight, [] { MovementWorld::place_event(5, 11, 8, kTriggerAction, 0); }, 352, 256, kFacingRight},
       {"left and right together: nothing", kDirLeft | kDirRight, [] {}, 320, 256, kFacingUp},
@@ -67,6 +67,14 @@ TEST_F(PlayerWalk, MovementTable) {
        288, 288, kFacingLeft},
       {"stairs 3 up-right cannot be taken: descends only on 3", kDirRight,
        [] { MovementWorld::cell(11, 9, kChipStairsLeft); }, 352, 288, kFacingRight},
+      // Stairs 2 under the player meet stairs 3 up-left: the descent of the first
+      // target gives way to the rise the later look-up finds.
+      {"stairs 2 under, stairs 3 up-left: the later rise wins", kDirLeft,
+       [] {
+         MovementWorld::cell(10, 8, kChipStairsRight);
+         MovementWorld::cell(9, 7, kChipStairsLeft);
+       },
+       288, 224, kFacingLeft},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

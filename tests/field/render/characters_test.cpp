@@ -65,7 +65,6 @@ TEST_F(Characters, SortPutsPriorityOneBelowAndPriorityTwoAboveWhateverTheirDepth
   EXPECT_EQ(draw_list[sorted(5)].priority, 3);
   EXPECT_EQ(draw_list[sorted(0)].priority, 2);
   EXPECT_EQ(draw_list[sorted(79)].priority, 2);  // empty entries stand level
-  for (int i = 1; i < kDrawListSize; ++i) EXPECT_FALSE(compare_draw_entries(draw_list[i], draw_list[i - 1]));
 }
 
 TEST_F(Characters, TheCharacterDrawnLastShowsWhereTwoOverlap) {

@@ -56,7 +56,12 @@ TEST_F(FieldPassTest, TheOffScreenPictureIsMadeOnceAndClearedToBlack) {
   frames();
   const GraphHandle made = offscreen_handle;
   EXPECT_GT(made, 0);
-  for (std::uint32_t px : picture) ASSERT_EQ(px, kBlack);
+  // Whatever the picture held before the next pass is gone after it.
+  SelectDrawTarget(made);
+  SetBlending(kBlendNone, 255);
+  DrawRectangle(0, 0, 640, 480, PackColor(255, 255, 255), 1);
+  ASSERT_EQ(support::field_pixel(320, 240), 0xFFFFFFFFu);
   frames();
   EXPECT_EQ(offscreen_handle, made);
+  for (std::uint32_t px : picture) ASSERT_EQ(px, kBlack);
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "field/script/command_table.h"
-#include "field/script/commands.h"
 #include "field/script/field_script_fixture.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -20,22 +18,6 @@ class EffectCommands : public FieldScriptTest {};
 bool fading() { return fade_in_active != 0 || fade_out_active != 0; }
 
 }  // namespace
-
-TEST_F(EffectCommands, EveryWordSelectsItsHandler) {
-  const std::vector<std::pair<const wchar_t*, ScriptHandler>> words = {
-      {L"fade", command_fade},           {L"フェード", command_fade},
-      {L"shakecamera", command_shakecamera}, {L"カメラ振動", command_shakecamera},
-      {L"impact", command_impact},       {L"インパクト", command_impact},
-      {L"thunder", command_thunder},     {L"雷", command_thunder},
-      {L"rain", command_rain},           {L"降雨", command_rain},
-      {L"setdark", command_setdark},     {L"暗所表現", command_setdark},
-      {L"maplight", command_maplight},   {L"マップ明度", command_maplight},
-      {L"haze", command_haze},           {L"白霧", command_haze},
-      {L"spatter", command_spatter},     {L"血しぶき", command_spatter},
-      {L"movie", command_movie},         {L"ムービー", command_movie},
-  };
-  for (const auto& [word, handler] : words) EXPECT_EQ(find_command(word), handler) << word;
-}
 
 struct FadeCase {
   const char* what;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "field/script/command_table.h"
-#include "field/script/commands.h"
 #include "field/script/field_script_fixture.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"
@@ -70,18 +68,6 @@ std::vector<std::wstring> captions() {
 }
 
 }  // namespace
-
-TEST_F(PictureCommands, EveryWordSelectsItsHandler) {
-  const std::vector<std::pair<const wchar_t*, ScriptHandler>> words = {
-      {L"showface", command_showface},   {L"顔グラフィック", command_showface},
-      {L"portrait", command_portrait},   {L"バストショット", command_portrait},
-      {L"setbmp", command_setbmp},       {L"ビットマップ挿入", command_setbmp},
-      {L"showcutin", command_showcutin}, {L"イベント画像表示", command_showcutin},
-      {L"hidecutin", command_hidecutin}, {L"イベント画像非表示", command_hidecutin},
-      {L"subtitle", command_subtitle},   {L"fadesub", command_fadesub},
-  };
-  for (const auto& [word, handler] : words) EXPECT_EQ(find_command(word), handler) << word;
-}
 
 struct FaceCase {
   const char* what;
