@@ -385,21 +385,23 @@ TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
       {3, kMoveApproach, kSmallest, kSmallest, 0, 0},
       {4, kMoveRandom, kLargest, -40, kLastPixel, 0},
   };
-  // The map resumed on holds the events; they walk on it.
+  // The map resumed on (another than the one left) holds the events, each with a
+  // page that moves it.
+  constexpr int kPageMoveTypeWord = 3 + 4;   // after the condition words
   support::MapDataBuilder map;
-  for (const Placed& p : events) map.place(p.event, 1, 1, 1, 1);
-  dir_.write("chap1/mapdata/mapdata0.dat", map.bytes());
+  for (const Placed& p : events) map.place(p.event, 1, 1, 1, 1).page_word(p.event, 0, kPageMoveTypeWord, p.move_type);
+  dir_.write("chap1/mapdata/mapdata1.dat", map.bytes());
   dir_.write("chap1/maplist.lst", support::sjis_lines({map_names.begin(), map_names.end()}));
 
   SaveFileBuilder b(support::suspend_file_shape());
-  b.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Hall"));
+  b.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Cellar"));
   for (const Placed& p : events) {
     b.word("event_states", static_cast<std::size_t>(p.event) * 20 + 4, p.move_type);
     const std::size_t word = static_cast<std::size_t>(p.event) * 2;
     b.word("event_pos", word, p.x).word("event_pos", word + 1, p.y);
   }
   b.word("chaser_block", 0, kSmallest).word("chaser_block", 1, kLargest).word("chaser_block", 2, 1);
-  b.word("chaser_block", 3, kLargest).word("chaser_block", 4, kSmallest).text("chaser_map", sjis(L"Hall"));
+  b.word("chaser_block", 3, kLargest).word("chaser_block", 4, kSmallest).text("chaser_map", sjis(L"Cellar"));
   dir_.write(kSuspendFile, b.bytes());
   SaveFileBuilder z(support::zapping_file_shape());
   z.word("zap_stored_pos", 0, kLargest).word("zap_stored_pos", 1, kSmallest);
