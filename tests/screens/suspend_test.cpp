@@ -389,7 +389,8 @@ TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
   // page that moves it.
   constexpr int kPageMoveTypeWord = 3 + 4;   // after the condition words
   support::MapDataBuilder map;
-  for (const Placed& p : events) map.place(p.event, 1, 1, 1, 1).page_word(p.event, 0, kPageMoveTypeWord, p.move_type);
+  for (const Placed& p : events)
+    map.place(p.event, 1, 1, 1, 1).page_word(p.event, 0, kPageMoveTypeWord, p.move_type);
   dir_.write("chap1/mapdata/mapdata1.dat", map.bytes());
   dir_.write("chap1/maplist.lst", support::sjis_lines({map_names.begin(), map_names.end()}));
 
