@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "field/data/map_data.h"
 #include "platform/platform.h"
 #include "runtime/display.h"
 #include "runtime/sound.h"
@@ -23,7 +24,6 @@ constexpr int kChaserEnterDelay = 200;
 constexpr int kMusicFadeFrames = 240;
 constexpr int kMusicLooped = 1;
 constexpr int kFacingDown = 2;
-constexpr int kLastTilePixel = (kMapSide - 1) * kTileSize;
 constexpr const wchar_t* kEmptySlotText = L" ";
 constexpr const wchar_t* kNoFacePicture = L"system_graphic/black.png";
 
@@ -116,8 +116,8 @@ void restart_saved_music() {
 
 void settle_loaded_game(int grid) {
   // A position off the map (a damaged file) is brought onto its edge.
-  player_x = std::clamp(save_header[0], 0, kLastTilePixel) / grid * grid;
-  player_y = std::clamp(save_header[1], 0, kLastTilePixel) / grid * grid;
+  player_x = clamp_to_map(save_header[0]) / grid * grid;
+  player_y = clamp_to_map(save_header[1]) / grid * grid;
   player_graphic = save_header[2];
   endings_mask = save_header[3];
   if (party_set < 0 || party_set >= kPartyListCount) party_set = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/startup.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
 #include "runtime/text.h"
@@ -766,5 +767,38 @@ TEST_F(SaveLoadScreen, APositionOffTheMapIsBroughtOntoIt) {
     EXPECT_EQ(player_y, c.want_y);
     EXPECT_EQ(camera_x, c.want_x - 320);
     EXPECT_EQ(camera_y, c.want_y - 240);
+  }
+}
+
+// A damaged file's chaser and side-episode positions off the map are brought onto
+// it as well; the chaser then enters at its entry after its delay and walks.
+TEST_F(SaveLoadScreen, ChaserAndStoredPositionsOffTheMapAreBroughtOntoIt) {
+  constexpr std::int32_t kLargest = 2147483647, kSmallest = -2147483647 - 1;
+  constexpr int kLastPixel = 4064;
+  constexpr int kFramesUntilWalking = 230;   // the chaser enters after 200
+  SaveFileBuilder slot(support::slot_file_shape());
+  slot.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Hall"));
+  slot.word("chaser_block", 0, kLargest).word("chaser_block", 1, kSmallest).word("chaser_block", 2, 1);
+  slot.word("chaser_block", 3, kSmallest).word("chaser_block", 4, kLargest).text("chaser_map", sjis(L"Hall"));
+  dir_.write(slot_file(0), slot.bytes());
+  SaveFileBuilder zapping(support::zapping_file_shape());
+  zapping.word("zap_stored_pos", 0, kSmallest).word("zap_stored_pos", 1, kLargest);
+  dir_.write(zapping_file(0), zapping.bytes());
+
+  load_slot(0);
+  EXPECT_EQ(chaser.x, kLastPixel);
+  EXPECT_EQ(chaser.y, 0);
+  EXPECT_EQ(chaser.entry_x, 0);
+  EXPECT_EQ(chaser.entry_y, kLastPixel);
+  EXPECT_EQ(zap_stored_pos[0], 0);
+  EXPECT_EQ(zap_stored_pos[1], kLastPixel);
+
+  map_init_state = 2;
+  for (int i = 0; i < kFramesUntilWalking; ++i) main_loop_step(false);
+  EXPECT_EQ(chaser.present, 1);
+  EXPECT_LT(chaser.y, kLastPixel);   // it walks up toward the player
+  for (const std::int32_t v : {chaser.x, chaser.y}) {
+    EXPECT_GE(v, 0);
+    EXPECT_LE(v, kLastPixel);
   }
 }

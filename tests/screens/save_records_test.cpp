@@ -317,7 +317,7 @@ TEST_F(SaveRecords, SuspendFileFieldsBothWays) {
       .text("map_name", sjis(L"Cellar"))
       .words("flags_low", 1)
       .words("event_states", 100000)
-      .words("event_pos", 200000)
+      .words("event_pos", 2000)
       .words("event_enabled", 300000)
       .words("event_done", 400000)
       .words("se_loop_flags", 500000)
@@ -346,8 +346,8 @@ TEST_F(SaveRecords, SuspendFileFieldsBothWays) {
   EXPECT_EQ(first_state[0], 100000);
   EXPECT_EQ(first_state[19], 100019);
   EXPECT_EQ(staged_event_states[63].reserved[8], 100000 + 63 * 20 + 19);
-  EXPECT_EQ(staged_event_pos[1].x, 200002);
-  EXPECT_EQ(staged_event_pos[63].y, 200127);
+  EXPECT_EQ(staged_event_pos[1].x, 2002);
+  EXPECT_EQ(staged_event_pos[63].y, 2127);
   EXPECT_EQ(staged_event_enabled[5], 300005);
   EXPECT_EQ(staged_event_done[63], 400063);
   EXPECT_EQ(event_pos[1].x, 0);   // the live tables are left for the main loop

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/startup.h"
 #include "screens/records/record_codec.h"
 #include "screens/records/save_records.h"
 #include "screens/screens.h"
@@ -366,4 +367,82 @@ TEST_F(Suspend, AKilledSuspendLeavesEachFileOldOrNew) {
     dir_.write(kSuspendFile, main);
   }
   EXPECT_GT(saw_new, 0);
+}
+
+// A damaged suspend file's event, chaser and side-episode positions off the map
+// are brought onto it, as the player's is; the events and the chaser then walk
+// from there (each step, reach and camera offset adds to these positions).
+TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
+  constexpr std::int32_t kLargest = 2147483647, kSmallest = -2147483647 - 1;
+  constexpr int kLastPixel = 4064;
+  constexpr int kFrames = 60;
+  constexpr int kMoveRandom = 1, kMoveApproach = 2;
+  struct Placed {
+    int event, move_type;
+    std::int32_t x, y;               // in the file
+    std::int32_t want_x, want_y;     // after the load
+  };
+  const std::vector<Placed> events = {
+      {1, kMoveRandom, 320, kLargest, 320, kLastPixel},
+      {2, kMoveApproach, 384, kLargest, 384, kLastPixel},
+      {3, kMoveApproach, kSmallest, kSmallest, 0, 0},
+      {4, kMoveRandom, kLargest, -40, kLastPixel, 0},
+  };
+  // The map resumed on (another than the one left) holds the events, each with a
+  // page that moves it.
+  constexpr int kPageMoveTypeWord = 3 + 4;   // after the condition words
+  support::MapDataBuilder map;
+  for (const Placed& p : events)
+    map.place(p.event, 1, 1, 1, 1).page_word(p.event, 0, kPageMoveTypeWord, p.move_type);
+  dir_.write("chap1/mapdata/mapdata1.dat", map.bytes());
+  dir_.write("chap1/maplist.lst", support::sjis_lines({map_names.begin(), map_names.end()}));
+
+  SaveFileBuilder b(support::suspend_file_shape());
+  b.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Cellar"));
+  for (const Placed& p : events) {
+    b.word("event_states", static_cast<std::size_t>(p.event) * 20 + 4, p.move_type);
+    const std::size_t word = static_cast<std::size_t>(p.event) * 2;
+    b.word("event_pos", word, p.x).word("event_pos", word + 1, p.y);
+  }
+  b.word("chaser_block", 0, kSmallest).word("chaser_block", 1, kLargest).word("chaser_block", 2, 1);
+  b.word("chaser_block", 3, kLargest).word("chaser_block", 4, kSmallest).text("chaser_map", sjis(L"Cellar"));
+  dir_.write(kSuspendFile, b.bytes());
+  SaveFileBuilder z(support::zapping_file_shape());
+  z.word("zap_stored_pos", 0, kLargest).word("zap_stored_pos", 1, kSmallest);
+  dir_.write(kZappingFile, z.bytes().substr(0, 40));
+
+  fresh_chapter();
+  suspend_load();
+  for (const Placed& p : events) {
+    EXPECT_EQ(staged_event_pos[p.event].x, p.want_x) << p.event;
+    EXPECT_EQ(staged_event_pos[p.event].y, p.want_y) << p.event;
+  }
+  EXPECT_EQ(chaser.x, 0);
+  EXPECT_EQ(chaser.y, kLastPixel);
+  EXPECT_EQ(chaser.entry_x, kLastPixel);
+  EXPECT_EQ(chaser.entry_y, 0);
+  EXPECT_EQ(zap_stored_pos[0], kLastPixel);
+  EXPECT_EQ(zap_stored_pos[1], 0);
+
+  // As after the title's resume: the map loads in the frame of the resume, and
+  // the hand-over's mark has its events set up from the staged tables in the next.
+  map_init_state = 2;
+  main_loop_step(false);
+  map_init_state = -1;
+  for (int i = 1; i < kFrames; ++i) main_loop_step(false);
+  EXPECT_EQ(suspend_restore_count, 0);
+  EXPECT_EQ(chaser.present, 1);
+  EXPECT_LT(chaser.y, kLastPixel);   // it walks up toward the player
+  std::vector<EventPosition> at = {EventPosition{chaser.x, chaser.y}};
+  for (const Placed& p : events) {
+    EXPECT_EQ(event_enabled_snapshot[p.event], 1) << p.event;
+    at.push_back(event_pos[p.event]);
+  }
+  EXPECT_NE(event_pos[2].y, kLastPixel);   // the approaching event walks up too
+  for (const EventPosition& pos : at) {
+    EXPECT_GE(pos.x, 0);
+    EXPECT_LE(pos.x, kLastPixel);
+    EXPECT_GE(pos.y, 0);
+    EXPECT_LE(pos.y, kLastPixel);
+  }
 }

@@ -2,6 +2,7 @@
 // counts, chip-set name and settings; then the chip set's parts and the map names.
 #include "field/data/map_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,10 @@ std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row) {
   const std::int32_t value = map_cell(layer, column, row);
   if (value == kOutsideMap) return kChipWall;
   return chip_attribute(value);
+}
+
+std::int32_t clamp_to_map(std::int64_t pixels) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, 0, kLastTilePixel));
 }
 
 std::int32_t chip_anim_row(int chip, int part) {

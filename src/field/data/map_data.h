@@ -28,6 +28,12 @@ std::int32_t map_cell(const MapLayer& layer, int column, int row);
 // The attribute of a cell: a cell outside the map, or one whose value lies outside
 // the attribute table, reads as a wall.
 std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row);
+// The top-left pixel of the last tile, on either axis.
+inline constexpr std::int32_t kLastTilePixel = (kMapSide - 1) * kTileSize;
+// A pixel position brought onto the map (0 to kLastTilePixel).  Positions from
+// scripts and save files can be anything; on the map, every step, reach and
+// camera offset added to them later stays far inside 32 bits.
+std::int32_t clamp_to_map(std::int64_t pixels);
 // Row `part` (0 to kMaxChipParts - 1) of the animation table for chip `chip`
 // (0 to kChipAnimChips - 1); 0 outside the table.
 std::int32_t chip_anim_row(int chip, int part);

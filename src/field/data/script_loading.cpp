@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "field/data/map_data.h"
 #include "field/field.h"
 #include "platform/platform.h"
 #include "runtime/data_names.h"
@@ -160,6 +161,5 @@ int script_map_index(const std::wstring& name) {
 }
 
 std::int32_t script_tile_pixels(const std::wstring& arg) {
-  const std::int64_t pixels = static_cast<std::int64_t>(script_number(arg)) * kTileSize;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, INT32_MIN, INT32_MAX));
+  return clamp_to_map(static_cast<std::int64_t>(script_number(arg)) * kTileSize);
 }

@@ -39,5 +39,5 @@ std::wstring script_file_path(const std::wstring& prefix, const std::wstring& na
 int script_list_index(const LineList& list, const std::wstring& name);
 // A map name's number; a name not listed, or listed past the 48 maps, is -1.
 int script_map_index(const std::wstring& name);
-// A tile argument in pixels (times 32), saturated instead of overflowing.
+// A tile argument in pixels (times 32); a tile off the map gives the map's edge.
 std::int32_t script_tile_pixels(const std::wstring& arg);

@@ -47,8 +47,16 @@ void make_tile_sprite(int sprite, int c, int x, int y) {
   sprite_set_scale(sprite, kDoubleScale, kDoubleScale);
 }
 
+// True when the animation row (from the chip set's table) starts inside the
+// image of the graph slot.
+bool anim_row_in_image(int slot, std::int32_t row) {
+  if (slot >= graph_count()) return false;
+  return row >= 0 && std::int64_t{row} * kChipSize < graph_slot_at(slot).height;
+}
+
 // Sets frame 200 + c up for a ground tile value; false when the value has no
-// chip to show (outside the tables, or its image is missing).
+// chip to show (outside the tables, an animation row outside its image, or the
+// image is missing).
 bool ground_chip_frame(int c, std::int32_t v) {
   if (v >= kChipAttributeCount) return false;
   const int chip = v & 0xFF;
@@ -56,7 +64,10 @@ bool ground_chip_frame(int c, std::int32_t v) {
   const std::int32_t attribute = chip_attributes[v];
   if (attribute == kChipAnimated || attribute == kChipAnimatedWall) {
     if (sheet >= kMaxChipParts) return false;
-    return define_chip_frame(c, kChipAnimSlotBase + 1 + sheet, chip_anim_phase, chip_anim_row(chip, sheet));
+    const int slot = kChipAnimSlotBase + 1 + sheet;
+    const std::int32_t row = chip_anim_row(chip, sheet);
+    if (!anim_row_in_image(slot, row)) return false;
+    return define_chip_frame(c, slot, chip_anim_phase, row);
   }
   return define_chip_frame(c, kChipPartSlotBase + 1 + sheet, chip % kChipsPerSheetRow, chip / kChipsPerSheetRow);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "field/data/map_data.h"
 #include "platform/platform.h"
 #include "runtime/progress_files.h"
 #include "runtime/text.h"
@@ -51,6 +52,13 @@ void get_words(const unsigned char* at, int present, void* into) {
   }
 }
 
+void get_positions(const unsigned char* at, int present, void* into) {
+  if (into == nullptr) return;
+  get_words(at, present, into);
+  std::int32_t* const words = static_cast<std::int32_t*>(into);
+  for (int i = 0; i < present / 4; ++i) words[i] = clamp_to_map(words[i]);
+}
+
 std::wstring staged_path(const std::wstring& path) { return path + kStagedSuffix; }
 
 }  // namespace
@@ -83,7 +91,8 @@ std::vector<unsigned char> encode_record(const RecordLayout& layout) {
     const RecordField& field = layout.fields[f];
     unsigned char* at = bytes.data() + field.offset;
     switch (field.kind) {
-      case FieldKind::Words: put_words(at, field.size, field.from); break;
+      case FieldKind::Words:
+      case FieldKind::Positions: put_words(at, field.size, field.from); break;
       case FieldKind::Text: put_text(at, field.size, *field.text); break;
       case FieldKind::Lines: put_lines(at, field.size, *field.lines); break;
       case FieldKind::Custom: field.put(at, field.size); break;
@@ -101,6 +110,7 @@ void decode_record(const RecordLayout& layout, const std::vector<unsigned char>&
     const unsigned char* at = bytes.data() + field.offset;
     switch (field.kind) {
       case FieldKind::Words: get_words(at, present, field.into); break;
+      case FieldKind::Positions: get_positions(at, present, field.into); break;
       case FieldKind::Text: *field.text = get_text(at, present); break;
       case FieldKind::Lines: get_lines(at, present, *field.lines); break;
       case FieldKind::Custom: field.get(at, present); break;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "field/data/map_data.h"
 #include "platform/platform.h"
 #include "runtime/data_names.h"
 #include "state/field_state.h"
@@ -80,6 +81,9 @@ void put_chaser_block(unsigned char* at, int) {
 void get_chaser_block(const unsigned char* at, int present) {
   std::int32_t* const targets[] = {&chaser.x, &chaser.y, &chaser.enabled, &chaser.entry_x, &chaser.entry_y};
   get_block(at, present, targets, 5);
+  // The positions are brought onto the map, as those of a positions field are.
+  for (std::int32_t* position : {&chaser.x, &chaser.y, &chaser.entry_x, &chaser.entry_y})
+    *position = clamp_to_map(*position);
 }
 
 void put_point_bgm_block(unsigned char* at, int) {
@@ -98,6 +102,9 @@ void get_point_bgm_file(const unsigned char* at, int present) {
 
 constexpr RecordField words(const char* name, int offset, int size, void* global) {
   return {name, offset, size, FieldKind::Words, global, global};
+}
+constexpr RecordField positions(const char* name, int offset, int size, void* global) {
+  return {name, offset, size, FieldKind::Positions, global, global};
 }
 constexpr RecordField text(const char* name, int offset, int size, std::wstring& global) {
   return {name, offset, size, FieldKind::Text, nullptr, nullptr, &global};
@@ -147,7 +154,7 @@ constexpr RecordField kSlotFields[] = {
 };
 
 constexpr RecordField kZappingFields[] = {
-    words("zap_stored_pos", 0, 8, zap_stored_pos),
+    positions("zap_stored_pos", 0, 8, zap_stored_pos),
     words("zap_stored_graphic", 8, 4, &zap_stored_graphic),
     words("zap_stored_facing", 12, 4, &zap_stored_facing),
     words("zap_target_map", 16, 4, &zap_target_map),
@@ -172,7 +179,7 @@ constexpr RecordField kSuspendFields[] = {
     // The events go to the staging tables; the main loop applies them at the next
     // map initialisation.
     RecordField{"event_states", 6740, 5120, FieldKind::Words, event_states, staged_event_states},
-    RecordField{"event_pos", 11860, 512, FieldKind::Words, event_pos, staged_event_pos},
+    RecordField{"event_pos", 11860, 512, FieldKind::Positions, event_pos, staged_event_pos},
     RecordField{"event_enabled", 12372, 256, FieldKind::Words, event_enabled_snapshot, staged_event_enabled},
     RecordField{"event_done", 12628, 256, FieldKind::Words, event_done, staged_event_done},
     words("se_loop_flags", 12884, 1024, se_loop_flags),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
+#include "support/field_data_builders.h"
 #include "support/field_picture.h"
 #include "field/render/field_pass_fixture.h"
 
@@ -106,6 +108,55 @@ TEST_F(Tiles, AnimatedGroundChipsAdvanceEverySevenCallsAndStandStillAbove) {
   chip_anim_phase = 4;
   frames();
   EXPECT_EQ(at(10, 10), anim_colour(0, 4, kRow));
+}
+
+// The rows of a chip set's ".nam" file come from outside: a row outside the
+// animation image draws nothing, however large.
+TEST_F(Tiles, AnimationRowsOutsideTheImageDrawNothing) {
+  struct Case {
+    const char* name;
+    std::int32_t row;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"a row inside the image", 3, true},
+      {"its last row", 7, true},
+      {"the first row past it", 8, false},
+      {"a negative row", -1, false},
+      {"a row whose pixel offset passes 32 bits", 1073741824, false},
+      {"the largest row", INT32_MAX, false},
+      {"the smallest row", INT32_MIN, false},
+  };
+  // Chip k + 1 of a one-part chip set is animated on row k's case; cell (k, 0)
+  // of the map shows it.
+  std::vector<std::int32_t> rows(1, 0), attributes(kChipAttributeCount, 0);
+  support::MapDataBuilder map;
+  map.chip_set("anim.png");
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const int chip = static_cast<int>(k) + 1;
+    rows.push_back(cases[k].row);
+    attributes[static_cast<std::size_t>(chip)] = kChipAnimated;
+    map.layer(support::MapDataBuilder::kGround, static_cast<int>(k), 0, chip);
+  }
+  chapter_name = L"chapT";
+  mapchip_names = {L"anim.png"};
+  dir.write("chapT/mapdata/mapdata0.dat", map.bytes());
+  dir.write("chapT/mapchip/anim.png.ata", support::chip_attribute_file(attributes, attributes.size()));
+  dir.write("chapT/mapchip/anim.png.nam", support::chip_anim_file(rows));
+  support::load_cell_sheet(dir, "chapT/mapchip/anim.png", 190, 16, 16, kChipSize, kChipSize,
+                           [](int c, int r) { return chip_colour(0, r * 16 + c); });
+  support::load_cell_sheet(dir, "chapT/mapchip/anim_nami.png", 7, 16, 8, kChipSize, kChipSize,
+                           [](int c, int r) { return anim_colour(0, c, r); });
+  map_data_read();
+  ASSERT_EQ(chip_anim_rows[5][0], 1073741824);
+
+  frames();
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    const int x = static_cast<int>(k) * kTileSize + 5;
+    EXPECT_EQ(at(x, 5), cases[k].drawn ? anim_colour(0, 0, cases[k].row) : kBlack);
+    EXPECT_EQ(at(x, kTileSize + 5), chip_colour(0, 0));   // the plain chip below it
+  }
 }
 
 TEST_F(Tiles, ThunderFlashReplacesGroundCellsWhereTheFlashLayerHasChips) {

@@ -173,8 +173,8 @@ TEST_F(PartyCommands, StartzapLeavesWhatItCannotFind) {
       {"set 5 has no list", L"startzap:map1,0,0,,,,,,,,,0", 5, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}}, {}},
       {"a negative set has no list", L"startzap:map1,0,0,,,,,,,,,0", -2, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}},
        {}},
-      {"far tiles saturate", L"startzap:map1,99999999,-99999999,,,,,,,,,0", 0, 1,
-       {INT32_MAX, INT32_MIN, 1, 2, 0, {1, 1, 1}, {}}, {}},
+      {"far tiles give the map's edge", L"startzap:map1,99999999,-99999999,,,,,,,,,0", 0, 1,
+       {4064, 0, 1, 2, 0, {1, 1, 1}, {}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,12 @@
 // The map commands inside whole frames of the main loop.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "field/script/main_loop_script_fixture.h"
+#include "runtime/display.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -86,6 +91,52 @@ TEST_F(MapCommandFrames, ASelfWalkingRouteOfOneTokenEndsAfterItsToken) {
       EXPECT_EQ(event_states[3].walking, 0);
       frames(40);
     }
+  }
+}
+
+// Tiles far off the map from a script: the player, the chaser, the camera and the
+// routes built from them stay on the map, and the frames after them play on
+// (their movement, catch test and camera add to these positions every frame).
+TEST_F(MapCommandFrames, FarTilesFromAScriptStayOnTheMapThroughLaterFrames) {
+  constexpr int kLastPixel = (kMapSide - 1) * kTileSize;
+  constexpr std::size_t kLongestRoute = 2 * (kMapSide - 1);
+  constexpr int kFramesAfter = 30;
+  struct Case {
+    std::wstring tile, other;   // the player's tile, and the chaser's column on the map's other side
+    std::int32_t edge;          // the pixel of the edge the tile lands on
+  };
+  const std::vector<Case> cases = {
+      {L"-99999999", L"99999999", 0},
+      {L"99999999", L"-99999999", kLastPixel},
+      {L"2147483647", L"-2147483648", kLastPixel},
+      {L"-2147483648", L"2147483647", 0},
+  };
+  const auto on_map = [](std::int32_t v) { return v >= 0 && v <= kLastPixel; };
+  map_names = {L"hall"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tile.begin(), c.tile.end()));
+    event_enabled[3] = event_enabled_snapshot[3] = 1;
+    event_pos[3] = EventPosition{320, 320};
+    event_states[3].move_type = 0;
+    const std::wstring place = L"PLACE" + c.tile + L":" + c.tile;
+    start_page({L"teleport:nowhere," + c.tile + L"," + c.tile + L",OFF",
+                L"setchase:hall," + c.other + L"," + c.tile + L",,下",
+                L"eventmove:0," + place + L",下,zoom",
+                L"eventmove:3," + place + L",下,zoom,ON,ON",
+                L"END"});
+    run_page();
+    EXPECT_LE(line_at(event_routes, 3).size(), kLongestRoute);
+    frames(kFramesAfter);
+    EXPECT_EQ(player_x, c.edge);   // each route's goal column lies on the same edge
+    EXPECT_TRUE(on_map(player_y)) << player_y;
+    EXPECT_GE(camera_x, -kScreenWidth / 2);
+    EXPECT_LE(camera_x, kLastPixel);
+    EXPECT_GE(camera_y, -kScreenHeight / 2);
+    EXPECT_LE(camera_y, kLastPixel);
+    EXPECT_EQ(chaser.present, 1);
+    EXPECT_TRUE(on_map(chaser.x)) << chaser.x;
+    EXPECT_TRUE(on_map(chaser.y)) << chaser.y;
+    EXPECT_NE(chaser.x, kLastPixel - c.edge);   // it walks toward the player
   }
 }
 

@@ -36,7 +36,7 @@ TEST_F(MapCommands, TeleportTable) {
       {"same map with OFF jumps", {L"A", L"5", L"6", L"off", L"x"}, 0, 160, 192, 0, 7, 160 - 320, kFacingDown},
       {"name not listed stays on the map", {L"Z", L"1", L"1", L"", L""}, 0, 32, 32, 0, 7, 1000, kFacingDown},
       {"a map listed past 48 counts as not found", {L"far", L"1", L"1", L"", L""}, 0, 32, 32, 0, 7, 1000, kFacingDown},
-      {"tiles times 32 saturate", {L"A", L"2147483647", L"-2147483648", L"OFF", L""}, 0, 2147483647, -2147483647 - 1, 0, 7, 2147483647 - 320, kFacingDown},
+      {"tiles off the map give its edge", {L"A", L"2147483647", L"-2147483648", L"OFF", L""}, 0, 4064, 0, 0, 7, 4064 - 320, kFacingDown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,6 +71,8 @@ TEST_F(MapCommands, RouteBuilderGoesAroundObstaclesKeepingItsLength) {
     std::wstring route;
     bool wall;
     std::wstring expected;
+    EventPosition from = {64, 64};     // event 2, the one walking
+    EventPosition player = {0, 96};
   };
   const std::vector<Case> cases = {
       {"japanese arrows", L"イベント移動", L"EVENT3", false, L"→→→↓↓"},
@@ -81,13 +83,19 @@ TEST_F(MapCommands, RouteBuilderGoesAroundObstaclesKeepingItsLength) {
       {"event 0 is the player", L"eventmove", L"EVENT0", false, L"lld"},
       {"event outside 0-63: no route", L"eventmove", L"EVENT99", false, L""},
       {"place goal clamped to the map", L"eventmove", L"PLACE-5:2", false, L"ll"},
+      // Tiles off the map count as its nearest edge tile.
+      {"a start past the map's edge", L"eventmove", L"PLACE120:2", false, L"lllllll", {140 * 32, 64}},
+      {"a start before the map's edge", L"eventmove", L"PLACE3:2", false, L"rrr", {-96, 64}},
+      {"a goal past the map's edge", L"eventmove", L"EVENT0", false, std::wstring(125, L'r') + L"d", {64, 64},
+       {200 * 32, 96}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chip_attributes[777] = kChipStairsRight;
     ground_layer.value[2][3] = c.wall ? 777 : 0;
-    player_x = 0;
-    player_y = 96;
+    event_pos[2] = c.from;
+    player_x = c.player.x;
+    player_y = c.player.y;
     script_command_word = c.word;
     args({L"2", c.route, L"", L"fast"});
     command_eventmove();
