@@ -1,6 +1,8 @@
 // Bytes as a save file: the first byte picks the record (general file, slot file,
 // the slot's side-episode file, suspend file); the rest is written as that file
-// and loaded the way the game loads it.
+// and loaded the way the game loads it, and the main loop then runs a few frames
+// of the field on what was loaded: the map load (a resume's staged events put
+// back), the events' moves, the chaser, the camera and the field pass.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "runtime/sprites.h"
@@ -22,6 +25,8 @@
 namespace {
 
 enum Record { kGeneral, kSlot, kZappingSlot, kSuspend, kRecordCount };
+constexpr int kFieldFrames = 8;
+constexpr int kMapInitialised = 2;
 
 void write_file(const std::wstring& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* file = std::fopen(ResolveHostPath(path).c_str(), "wb");
@@ -49,6 +54,7 @@ void start_back_end() {
   if (runs++ % 20000 != 0) return;
   headless::Reset();
   InitLibrary();
+  SetRunWhileInactive(1);
 }
 
 void chapter_lists() {
@@ -65,6 +71,8 @@ void chapter_lists() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_back_end();
+  // The state resets forget the field's off-screen picture, not the back end.
+  FreeGraph(offscreen_handle);
   reset_field_state();
   reset_runtime_state();
   reset_screens_state();
@@ -111,5 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       suspend_load();
       break;
   }
+
+  // The frame of the load ends with the map loaded and the field drawn.  A slot
+  // is loaded on the field, whose map stays initialised; a resume comes from the
+  // title, so the next frame initialises the map and puts back its events.
+  map_init_state = kMapInitialised;
+  main_loop_step(true);
+  if (record == kSuspend) map_init_state = 0;
+  for (int frame = 0; frame < kFieldFrames; ++frame) main_loop_step(false);
   return 0;
 }

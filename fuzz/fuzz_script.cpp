@@ -1,7 +1,9 @@
 // Bytes as an event page: each input line becomes a script line (a command word
-// chosen by its first byte, then arguments built from tokens), the page is
-// written as a map's script file, loaded as the game loads it and run for a few
-// hundred frames on the headless back end with keys taken from the bytes.
+// chosen by its first byte, or a move to far tiles or along a long route, then
+// arguments built from tokens), the page is written as a map's script file,
+// loaded as the game loads it and run for a few hundred field frames (events,
+// page, camera, field pass with the chaser) on the headless back end with keys
+// taken from the bytes.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/script_runner.h"
+#include "support/sprite_picture.h"
 
 namespace {
 
@@ -35,13 +38,31 @@ const wchar_t* const kTokens[] = {
     L"a..b.ogg", L"なし",    L"none",     L"rrl",       L"udpw",     L"RLUD",    L"→↓←↑",     L"Ｐ",
     L"2147483647", L"-2147483648", L"99999999999", L"100", L"64", L"511", L"512", L"-1",
     L"上",      L"右",       L"下",       L"左",        L"x",        L"\"a,b\"",  L"OPEN",     L"EVENT3",
+    L"PLACE",   L"EVENT",    L"EVENT0",   L"EVENT1",    L"127",      L"128",     L"67108863",  L"-67108864",
+    L"1000000", L"Hall",     L"Cellar",   L"ghost.png", L"player",   L"fast",    L"zoom",      L"→→→↓",
 };
 constexpr std::size_t kTokenCount = sizeof kTokens / sizeof kTokens[0];
+
+// Moves to far tiles and along long routes: the player, the chaser and events
+// sent across the map and beyond it (the tokens after add to the numbers).
+const wchar_t* const kFarMoves[] = {
+    L"teleport:Cellar,67108863,-67108864,OFF,",
+    L"teleport:Hall,-1000000,2147483647,ON,",
+    L"setchase:Hall,2147483647,-2147483648,ghost.png,",
+    L"setchase:Cellar,127,0,,",
+    L"eventmove:1,PLACE127:127,player,zoom,ON,",
+    L"eventmove:this,PLACE0:0,,fast,ON,ON",
+    L"イベント移動:0,EVENT1,,zoom,",
+    L"eventmove:2,EVENT0,上,rush,OFF,ON",
+};
+constexpr std::size_t kFarMoveCount = sizeof kFarMoves / sizeof kFarMoves[0];
 
 std::wstring make_line(const std::uint8_t* bytes, std::size_t size) {
   if (size == 0) return L"";
   std::wstring line;
-  if (bytes[0] < 0xF0) {
+  if (bytes[0] >= 0xE0 && bytes[0] < 0xF0) {
+    line = kFarMoves[bytes[0] % kFarMoveCount];
+  } else if (bytes[0] < 0xF0) {
     line = command_table[bytes[0] % command_table_size].word;
     line += L":";
   }
@@ -71,6 +92,8 @@ void start_back_end() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_back_end();
+  // The state resets forget the field's off-screen picture, not the back end.
+  FreeGraph(offscreen_handle);
   reset_field_state();
   reset_runtime_state();
   reset_screens_state();
@@ -80,6 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   message_speed_fallback = 1;
   voice_check = 1;
   hp = 15;
+  // The field is redrawn every second frame (the game's "fpsmode"): clearing the
+  // picture is most of a frame's time, and every step still runs each frame.
+  fps_mode = 1;
+  map_names = {L"Hall", L"Cellar"};
+  chara_names = {L"head", L"hero.png", L"ghost.png"};
+  support::enlarge_sprite_tables();
 
   std::vector<std::wstring> lines;
   std::size_t start = 1;
@@ -114,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (event_running == 0 && frame == kFrames / 2 && size > 0 && (data[0] & 0x20)) support::start_page(2, 0);
     // A page raised by a flag: running, without a script.
     if (event_running == 0 && frame % 61 == 60 && (key & 0x80)) event_running = 1;
-    support::script_frame(keys);
+    support::field_frame(keys);
   }
   return 0;
 }

@@ -28,12 +28,30 @@ void start_page(int event, int page) {
   event_running = 1;
 }
 
-void script_frame(const Keys& keys) {
+namespace {
+
+void set_keys(const Keys& keys) {
   input_state.accept_pressed = keys.accept ? 1 : 0;
   input_state.accept_held = (keys.accept || keys.accept_held) ? 1 : 0;
   input_state.cancel_held = keys.cancel ? 1 : 0;
   input_state.direction_bits = keys.direction;
+}
+
+}  // namespace
+
+void script_frame(const Keys& keys) {
+  set_keys(keys);
   if (event_running == 1) run_event_script();
+  headless::Advance(16);
+}
+
+void field_frame(const Keys& keys) {
+  set_keys(keys);
+  if (event_running == 0) update_player_movement();
+  update_event_movement();
+  if (event_running == 1) run_event_script();
+  update_camera();
+  draw_field();
   headless::Advance(16);
 }
 

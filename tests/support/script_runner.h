@@ -28,6 +28,11 @@ void start_page(int event, int page);
 // One frame: input_state from keys, run_event_script while an event runs, then
 // one frame (16 ms) on the virtual clock.
 void script_frame(const Keys& keys = {});
+// One frame of the field as the main loop runs it, without its screens: input
+// from keys, the player's step (while no page runs), the events' moves, the
+// running page, the camera and the field pass (the chaser with it), then one
+// frame on the virtual clock.
+void field_frame(const Keys& keys = {});
 // Runs frames with the same keys until done() holds after a frame; returns the
 // number of frames run, or max_frames + 1 when it never held.
 int frames_until(const std::function<bool()>& done, int max_frames, const Keys& keys = {});

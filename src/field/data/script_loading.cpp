@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "runtime/data_names.h"
 #include "runtime/text.h"
+#include "state/runtime_state.h"
 
 namespace {
 
@@ -150,6 +151,12 @@ std::wstring script_file_path(const std::wstring& prefix, const std::wstring& na
   return extension.empty() ? path : path_change_extension(path, extension);
 }
 
+std::wstring chapter_file_path(const std::wstring& folder, const std::wstring& name,
+                               const std::wstring& extension) {
+  if (chapter_name.empty()) return std::wstring();
+  return script_file_path(chapter_name + L"/" + folder, name, extension);
+}
+
 int script_list_index(const LineList& list, const std::wstring& name) {
   const auto it = std::find(list.begin(), list.end(), name);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
@@ -158,6 +165,10 @@ int script_list_index(const LineList& list, const std::wstring& name) {
 int script_map_index(const std::wstring& name) {
   const int i = script_list_index(map_names, name);
   return i >= 0 && i < kMapCount ? i : -1;
+}
+
+int script_screen_position(const std::wstring& arg) {
+  return std::clamp(script_number(arg), -kScreenPositionLimit, kScreenPositionLimit);
 }
 
 std::int32_t script_tile_pixels(const std::wstring& arg) {

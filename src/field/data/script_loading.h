@@ -33,6 +33,11 @@ int script_facing(const std::wstring& arg);
 // that opens a file a script names goes through here.
 std::wstring script_file_path(const std::wstring& prefix, const std::wstring& name,
                               const std::wstring& extension);
+// The same for a file under one of the current chapter's folders (folder such
+// as "bitmap/"); also empty while no chapter is set, where the chapter's folder
+// would be the root of the disk.
+std::wstring chapter_file_path(const std::wstring& folder, const std::wstring& name,
+                               const std::wstring& extension);
 
 // The first line of the list equal to name, or -1 (names from scripts look up
 // maps, characters, effects and faces this way).
@@ -41,3 +46,8 @@ int script_list_index(const LineList& list, const std::wstring& name);
 int script_map_index(const std::wstring& name);
 // A tile argument in pixels (times 32); a tile off the map gives the map's edge.
 std::int32_t script_tile_pixels(const std::wstring& arg);
+// A screen position argument (a caption's or a picture's x or y) in pixels, held
+// within kScreenPositionLimit either way: far outside the 640 x 480 picture, and
+// near enough that the pen steps and image sizes drawing adds to it stay in range.
+inline constexpr int kScreenPositionLimit = 1 << 20;
+int script_screen_position(const std::wstring& arg);

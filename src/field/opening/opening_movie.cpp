@@ -54,6 +54,14 @@ std::int32_t to_i32(std::int64_t v) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
+// a x b, held at the 64-bit limits.  Every product this holds is far beyond what
+// a 32-bit value can reach once scaled back, so the clamped result is the same.
+std::int64_t saturating_product(std::int64_t a, std::int64_t b) {
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
 }  // namespace
 
 void read_opening_ray() {
@@ -122,7 +130,7 @@ void ray_layer_values(int layer, std::int32_t t, std::int32_t (&values)[kRayValu
     if (span > 0) {
       const std::int64_t va = ray_key_values[a][layer][m];
       const std::int64_t vb = ray_key_values[b][layer][m];
-      v = va + ((vb - va) * 1000 / span) * (t - ta) / 1000;
+      v = va + saturating_product((vb - va) * 1000 / span, t - ta) / 1000;
     }
     if (after_last) v = ray_key_values[last][layer][m];
     values[m] = to_i32(v);
@@ -145,8 +153,9 @@ void update_ray_layer(int layer, std::int32_t t, int image_count) {
     sprite_delete(sprite);
     return;
   }
-  Sprite* s = sprite_place(sprite, kRayFirstFrame + image, kSpriteCentred, v[kRayX] - kRayOffsetX,
-                           v[kRayY] - kRayOffsetY);
+  Sprite* s = sprite_place(sprite, kRayFirstFrame + image, kSpriteCentred,
+                           to_i32(static_cast<std::int64_t>(v[kRayX]) - kRayOffsetX),
+                           to_i32(static_cast<std::int64_t>(v[kRayY]) - kRayOffsetY));
   if (s == nullptr) return;
   s->angle = v[kRayAngle];
   s->scale_x = s->scale_y = std::max(v[kRayScale], 0);

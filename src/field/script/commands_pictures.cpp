@@ -86,9 +86,9 @@ void start_picture(int k, const std::wstring& path, EventPosition pos, std::int3
 
 // A caption's x: the argument, or the text centred on the screen when it is empty.
 int caption_x(const std::wstring& arg, const std::wstring& text) {
-  return arg.empty() ? kScreenCentreX - text_width(text) / 2 : script_number(arg);
+  return arg.empty() ? kScreenCentreX - text_width(text) / 2 : script_screen_position(arg);
 }
-int caption_y(const std::wstring& arg) { return arg.empty() ? kCaptionY : script_number(arg); }
+int caption_y(const std::wstring& arg) { return arg.empty() ? kCaptionY : script_screen_position(arg); }
 
 }  // namespace
 
@@ -133,13 +133,13 @@ void command_portrait() {
 // for ever), 5 fade-out frames.  It takes the first free picture slot, or
 // slot 0 when all are showing.
 void command_setbmp() {
-  const std::wstring path = image_path(chapter_name + L"/bitmap/", script_args[0]);
+  const std::wstring path = chapter_file_path(L"bitmap/", script_args[0], L".png");
   if (!image_exists(path)) return;
   int k = 0;
   while (k < kPictureSlotCount && picture_slots.in_use[k] == 1) ++k;
   if (k == kPictureSlotCount) k = 0;
-  start_picture(k, path, EventPosition{script_number(script_args[1]), script_number(script_args[2])},
-                picture_step(script_number(script_args[3])), script_number(script_args[4]),
+  const EventPosition corner{script_screen_position(script_args[1]), script_screen_position(script_args[2])};
+  start_picture(k, path, corner, picture_step(script_number(script_args[3])), script_number(script_args[4]),
                 picture_step(script_number(script_args[5])));
 }
 

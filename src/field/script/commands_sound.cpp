@@ -31,10 +31,7 @@ int percent_arg(const std::wstring& arg) { return arg.empty() ? 100 : script_num
 
 // A sound file under the chapter's sound-effect folder, with ".ogg" for its
 // extension; empty (a file that never loads) when it would leave that folder.
-std::wstring chapter_sound_path(const std::wstring& name) {
-  if (chapter_name.empty()) return std::wstring();
-  return script_file_path(chapter_name + L"/SE/", name, L".ogg");
-}
+std::wstring chapter_sound_path(const std::wstring& name) { return chapter_file_path(L"SE/", name, L".ogg"); }
 
 // The index of the sound effect in the chapter's list, or -1 when the name is
 // not there or its entry has no slot.

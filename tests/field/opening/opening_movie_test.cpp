@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,49 @@ TEST_F(OpeningMovie, KeysAtTheSameTimeGiveZerosAndLargeValuesDoNotOverflow) {
   EXPECT_EQ(values_at(0, 15), xy(8, 8));
   EXPECT_EQ(values_at(1, 50), xy(1500000, 0));
   EXPECT_EQ(values_at(1, 1), xy(30000, -2940000));
+}
+
+TEST_F(OpeningMovie, KeysAtThe32BitLimitsStayInRange) {
+  constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  use_file(ray_file(3, 0, 100,
+                    {{{0, 100}, {xy(0, 0), xy(100, 100)}, 1, 0},
+                     // One clock unit apart at the top of the range: from a clock of 0
+                     // the segment of layer 0 is used, 2147483646 units before it.
+                     {{kMax - 1, kMax}, {xy(kMin, kMax, kMax, kMax, kMin), xy(kMax, kMin, kMin, kMin, kMax)}, 1, 0},
+                     {{kMin, kMin + 1, kMax}, {xy(kMin, kMax), xy(kMax, kMin), xy(kMin, kMax)}, 2, 0}}));
+  read_opening_ray();
+  ASSERT_EQ(ray_layer_count, 3);
+  struct Case {
+    int layer;
+    std::int32_t t;
+    Values v;
+  };
+  const Case cases[] = {
+      {0, 50, xy(50, 50)},
+      {1, 50, xy(kMin, kMax, kMax, kMax, kMin)},   // far before the segment: held at the limits
+      {2, kMin, xy(kMin, kMax)},
+      {2, kMin + 1, xy(kMax, kMin)},
+      {2, 0, xy(0, -1)},
+      {2, kMax, xy(kMin + 1, kMax - 1)},
+      {1, kMax, xy(kMax, kMin, kMin, kMin, kMax)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(values_at(c.layer, c.t), c.v) << "layer " << c.layer << " t " << c.t;
+}
+
+TEST_F(OpeningMovie, LayersAtThe32BitLimitsPlayToTheEnd) {
+  constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  write_image("chap4/bitmap/rayout/a.png", 8, 8);
+  const Values low = xy(kMin, kMin, kMax, kMax, kMin), high = xy(kMax, kMax, kMin, kMin, kMax);
+  use_file(ray_file(4, kMin, 40,
+                    {{{0, 100}, {xy(320, 240), xy(330, 250)}, 1, 0},
+                     {{kMax - 1, kMax}, {low, high}, 1, 0},
+                     {{kMin, kMin + 1, kMax}, {low, high, low}, 2, 0},
+                     {{0, 1, 2, kMax}, {xy(192, 96, kMax, 255, kMin), xy(kMin, kMax), high, low}, kMax, 0}}));
+  play_song(1.0, false);
+  mark_start();
+  EXPECT_EQ(run(play_layout_movie), -1);
+  EXPECT_GT(frames_shown(), 30u);
+  for (int n = 1; n < kSpriteCount; ++n) ASSERT_EQ(sprite(n), nullptr) << n;
 }
 
 TEST_F(OpeningMovie, ALastKeyBeyondTheFileIsHeldToItsRows) {

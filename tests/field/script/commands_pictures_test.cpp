@@ -3,11 +3,15 @@
 // fading captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "archive/file_ops.h"
 #include "field/script/field_script_fixture.h"
+#include "runtime/sound.h"
 #include "runtime/sprites.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -65,6 +69,41 @@ std::vector<std::wstring> captions() {
     out.push_back(s ? s->text + L"@" + std::to_wstring(s->x) + L"," + std::to_wstring(s->y) : L"");
   }
   return out;
+}
+
+// Records every path opened through the file layer while it lives, and puts the
+// layer's table back afterwards.
+class OpenedPaths {
+ public:
+  OpenedPaths() {
+    saved() = *get_stream_functions();
+    paths().clear();
+    StreamFunctionTable recording = saved();
+    recording.open = [](const wchar_t* path, int use_cache, int reserved, int async) {
+      paths().push_back(path);
+      return saved().open(path, use_cache, reserved, async);
+    };
+    install_stream_functions(&recording);
+  }
+  ~OpenedPaths() { install_stream_functions(&saved()); }
+  OpenedPaths(const OpenedPaths&) = delete;
+  OpenedPaths& operator=(const OpenedPaths&) = delete;
+
+  static std::vector<std::wstring>& paths() {
+    static std::vector<std::wstring> opened;
+    return opened;
+  }
+
+ private:
+  static StreamFunctionTable& saved() {
+    static StreamFunctionTable table;
+    return table;
+  }
+};
+
+bool all_black() {
+  const std::vector<std::uint32_t> pixels = support::field_pixels();
+  return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == kBlack; });
 }
 
 }  // namespace
@@ -186,6 +225,27 @@ TEST_F(PictureCommands, SetbmpStartsAPictureWithItsFades) {
     EXPECT_EQ(slot_width(200), shown ? 64 : 0);
     EXPECT_EQ(frame_fields(850), shown ? (std::vector<int>{200, 0, 0, 64, 64}) : (std::vector<int>(5, 0)));
     EXPECT_EQ(picture_slots.in_use[1], 0);
+  }
+}
+
+TEST_F(PictureCommands, WithoutAChapterTheChaptersFilesAreMissing) {
+  // The chapter's folders would start at the root of the disk.
+  const std::vector<std::wstring> lines = {L"setbmp:pic.png,0,0,0,0,0", L"ビットマップ挿入:other,5,5,1,1,1",
+                                           L"ambientse:rain.wav,ON", L"環境音:rain,ON,ON,10"};
+  OpenedPaths opened;
+  for (const std::wstring& line : lines) {
+    SCOPED_TRACE(std::string(line.begin(), line.end()));
+    reset_field_state();
+    chapter_name = L"chap1";
+    page({line, L"note:the page ends here"});
+    chapter_name.clear();
+    OpenedPaths::paths().clear();
+    support::script_frame();
+    for (const std::wstring& path : OpenedPaths::paths()) {
+      EXPECT_FALSE(!path.empty() && (path[0] == L'/' || path[0] == L'\\')) << std::string(path.begin(), path.end());
+    }
+    EXPECT_EQ(picture_slots.in_use[0], 0);
+    EXPECT_LE(sound_slots[kSoundAmbience].handle, 0);
   }
 }
 
@@ -318,6 +378,30 @@ TEST_F(PictureCommands, ACaptionIsDrawnWhereItIsPinned) {
   EXPECT_EQ(at(330, 402), glyph_colour('D'));
   field_frame();
   EXPECT_EQ(at(300, 402), kBlack);
+}
+
+TEST_F(PictureCommands, CaptionsAndPicturesAtThe32BitLimitsDrawNothing) {
+  load_font();
+  const std::vector<std::wstring> lines = {
+      L"subtitle:1,ON,ABCDEFGHIJ,2147483647,402",
+      L"subtitle:2,ON,あいうえおABC,-2147483648,-2147483648",
+      L"subtitle:3,ON,AB,99999999999,2147483647",
+      L"subtitle:1,ON,ABCDEFGHIJ,2147483000,2147483000",
+      L"fadesub:ABCDEFGHIJ,0,10,0,2147483647,2147483647",
+      L"fadesub:ABCDEFGHIJ,5,10,5,-2147483648,402",
+      L"setbmp:pic.png,2147483647,2147483647,0,0,0",
+      L"setbmp:pic.png,-2147483648,-2147483648,0,0,0",
+      L"setbmp:pic.png,2147483600,-99999999999,2,0,2",
+  };
+  for (const std::wstring& line : lines) {
+    SCOPED_TRACE(std::string(line.begin(), line.end()));
+    reset_field_state();
+    page({line, L"next"});
+    field_frames(4);
+    EXPECT_TRUE(all_black());
+    EXPECT_FALSE(subtitles[1] == nullptr && subtitles[2] == nullptr && subtitles[3] == nullptr &&
+                 fadesub_queue.empty() && picture_slots.in_use[0] == 0);
+  }
 }
 
 struct FadesubCase {
