@@ -240,35 +240,31 @@ void sound_setup() {
 
 namespace {
 
-// Reads the chapter's list into se_names and loads its entries up to the first
-// empty or blank line into the effect slots; `loaded` counts the slots reached.
-// False when there is no list to read.
-bool read_se_list_into_slots(int& loaded) {
-  // Without a chapter the list's path would start at the root.
-  if (chapter_name.empty()) return false;
-  const std::wstring list_path = wformat(L"%s/SE/se.lst", chapter_name.c_str());
-  if (read_text_lines(list_path.c_str(), se_names) == 0 && se_names.empty()) return false;
-  const int capacity = kSoundLastEffect - kSoundFirstEffect + 1;
-  for (; loaded < static_cast<int>(se_names.size()) && loaded < capacity; ++loaded) {
-    const std::wstring& line = se_names[loaded];
-    if (line.empty() || line[0] == L' ' || line[0] == L'\r' || line[0] == L'\n') break;
-    const int slot = kSoundFirstEffect + loaded;
-    if (!data_name_is_safe(line)) {
-      sound_clear(slot);
-      continue;
-    }
-    sound_load(wformat(L"%s/SE/%s", chapter_name.c_str(), line.c_str()), slot);
-  }
-  return true;
+// A list line that ends the list: empty, or starting blank.
+bool ends_se_list(const std::wstring& line) {
+  return line.empty() || line[0] == L' ' || line[0] == L'\r' || line[0] == L'\n';
 }
 
 }  // namespace
 
 bool load_se_list() {
   se_names.clear();
-  int loaded = 0;   // the effect slots filled from the list, from the first
-  const bool read = read_se_list_into_slots(loaded);
-  // The slots this list does not fill hold no sound, not the previous chapter's.
-  for (int slot = kSoundFirstEffect + loaded; slot <= kSoundLastEffect; ++slot) sound_clear(slot);
+  // Without a chapter the list's path would start at the root.
+  const bool read = !chapter_name.empty() &&
+                    (read_text_lines(wformat(L"%s/SE/se.lst", chapter_name.c_str()).c_str(), se_names) != 0 ||
+                     !se_names.empty());
+  // The entries up to the list's first empty or blank line fill the effect slots
+  // in order; every other slot is emptied, so none keeps the previous chapter's
+  // sound.
+  bool listed = read;
+  for (int k = 0; kSoundFirstEffect + k <= kSoundLastEffect; ++k) {
+    const int slot = kSoundFirstEffect + k;
+    listed = listed && k < static_cast<int>(se_names.size()) && !ends_se_list(se_names[k]);
+    if (listed && data_name_is_safe(se_names[k])) {
+      sound_load(wformat(L"%s/SE/%s", chapter_name.c_str(), se_names[k].c_str()), slot);
+    } else {
+      sound_clear(slot);
+    }
+  }
   return read;
 }

@@ -89,16 +89,23 @@ std::unique_ptr<support::ChildProcess> start_game_in(const std::string& folder, 
       std::vector<std::string>{"sh", "-c", "cd \"$NIGHTMOTH_CWD\" && exec " NIGHTMOTH_GAME_BINARY}, env, log);
 }
 
-TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
-  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
+// Each test on a virtual X server of its own, its output and the programs' in log.
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    display = support::start_virtual_display(&server, 1024, 768, log);
+    ASSERT_FALSE(display.empty()) << read_file(log);
+  }
+
   support::TempDir dir;
   const std::string log = dir.path() + "/run.log";
-
   std::unique_ptr<support::ChildProcess> server;
-  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
-  ASSERT_FALSE(display.empty()) << read_file(log);
+  std::string display;
+};
 
+TEST_F(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
+  ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
   auto game = start_game_in(dir.path(), display, dir.path(), log);
   const std::vector<unsigned long> windows = wait_for_window(display);
   ASSERT_EQ(windows.size(), 1u) << read_file(log);
@@ -148,13 +155,7 @@ TEST(RealWindow, OpensWithTitleAndSizeAndEndsOnACloseRequest) {
 
 // Ctrl+C in the terminal (SIGINT) or a session ending (SIGTERM) ends the program at its
 // next frame with code 0, whichever screen's loop runs (here the title's).
-TEST(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
-  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  support::TempDir dir;
-  const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<support::ChildProcess> server;
-  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
-  ASSERT_FALSE(display.empty()) << read_file(log);
+TEST_F(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
   for (int signal_number : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal_number);
     support::TempDir folder;
@@ -172,13 +173,7 @@ TEST(RealWindow, EndsWithCodeZeroOnAnInterruptOrTerminateSignal) {
 // without the vertical-blank wait draws it without loading OpenGL (a driver of
 // tens of megabytes); a window the player may resize, or one that waits for the
 // vertical blank, takes the accelerated renderer.
-TEST(RealWindow, LoadsOpenGlOnlyForAResizableWindowOrTheVerticalBlankWait) {
-  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  support::TempDir dir;
-  const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<support::ChildProcess> server;
-  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
-  ASSERT_FALSE(display.empty()) << read_file(log);
+TEST_F(RealWindow, LoadsOpenGlOnlyForAResizableWindowOrTheVerticalBlankWait) {
   struct Case {
     const char* settings;
     bool opengl;
@@ -267,15 +262,9 @@ void keys_focus_and_close(const std::string& display, const std::string& log) {
   EXPECT_TRUE(pump_until([] { return WasCloseRequested(0) > 0; }));
 }
 
-TEST(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
-  if (!support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+TEST_F(RealWindow, KeysFocusAndCloseReachTheSdlBackEnd) {
   ASSERT_TRUE(support::on_path("xdotool")) << "xdotool is needed with Xvfb";
   ASSERT_TRUE(support::on_path("xwininfo")) << "xwininfo is needed with Xvfb";
-  support::TempDir dir;
-  const std::string log = dir.path() + "/run.log";
-  std::unique_ptr<support::ChildProcess> server;
-  const std::string display = support::start_virtual_display(&server, 1024, 768, log);
-  ASSERT_FALSE(display.empty()) << read_file(log);
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);

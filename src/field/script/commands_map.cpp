@@ -59,24 +59,24 @@ int facing_toward_player(int target) {
 // nearest edge tile, so that no route is longer than the map allows.
 int map_tile(std::int64_t pixels) { return clamp_to_map(pixels) / kTileSize; }
 
-// The route from the target's tile to a goal tile, around non-zero attributes;
-// empty when the goal names no event.
-std::wstring build_route(const std::wstring& spec, int target, bool japanese) {
+// The route from the target's tile to a goal tile ("EVENTn" or "PLACEx:y"),
+// around non-zero attributes; empty when the goal names no event.
+std::wstring build_route(const std::wstring& goal_arg, int target, bool japanese) {
   const EventPosition from = target_position(target);
   const int start_x = map_tile(from.x);
   const int start_y = map_tile(from.y);
   int goal_x = 0, goal_y = 0;
-  if (starts_with_word(spec, L"EVENT")) {
-    const int n = script_number(spec.substr(5, 2));
+  if (starts_with_word(goal_arg, L"EVENT")) {
+    const int n = script_number(goal_arg.substr(5, 2));
     if (!valid_event(n)) return {};
-    const EventPosition goal = target_position(n == 0 ? 0 : n);
+    const EventPosition goal = target_position(n);
     goal_x = map_tile(goal.x);
     goal_y = map_tile(goal.y);
   } else {
-    const std::wstring place = spec.substr(5, 10);
+    const std::wstring place = goal_arg.substr(5, 10);
     const std::size_t colon = place.find(L':');
     goal_x = script_tile_pixels(place.substr(0, colon)) / kTileSize;
-    goal_y = colon == std::wstring::npos ? 0 : script_tile_pixels(spec.substr(5 + colon + 1, 10)) / kTileSize;
+    goal_y = colon == std::wstring::npos ? 0 : script_tile_pixels(goal_arg.substr(5 + colon + 1, 10)) / kTileSize;
   }
   const std::int64_t dx = static_cast<std::int64_t>(goal_x) - start_x;
   const std::int64_t dy = static_cast<std::int64_t>(goal_y) - start_y;
