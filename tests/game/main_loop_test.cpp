@@ -86,7 +86,8 @@ class MainLoop : public ::testing::Test {
 TEST_F(MainLoop, ANewGameForgetsThePageThatLedBackToTheTitle) {
   // The last game ended on a page that sent the player back to the title.
   chapter_name = L"chap1";
-  support::use_script_file({{1, 0, {L"sethp:5", L"titlescreen"}}});
+  // A line after "titlescreen" that the player never reaches.
+  support::use_script_file({{1, 0, {L"sethp:5", L"titlescreen", L"sethp:7"}}});
   support::start_page(1, 0);
   calls.clear();
   run(2);

@@ -160,11 +160,12 @@ TEST_F(GameOverScreen, RowsRippleAtTwiceTheirSize) {
   write_image("system_graphic/end_back.png", 512, 3);
   mark_start();
   const std::vector<int> rows = {1, 10, 62, 100, 130, 220, 240};
-  std::vector<std::pair<int, int>> row_places;
-  int scale = 0;
+  std::vector<std::pair<int, int>> row_places, row_scales;
   at_frame(3, [&] {
-    for (int row : rows) row_places.emplace_back(sprite(row)->x, sprite(row)->y);
-    scale = sprite(100)->scale_x;
+    for (int row : rows) {
+      row_places.emplace_back(sprite(row)->x, sprite(row)->y);
+      row_scales.emplace_back(sprite(row)->scale_x, sprite(row)->scale_y);
+    }
   });
   close_at_frame(3);
   EXPECT_EQ(run(game_over_screen), 0);
@@ -175,7 +176,8 @@ TEST_F(GameOverScreen, RowsRippleAtTwiceTheirSize) {
                                                      {11 - 50, 198}, {-1 - 50, 258},  {-14 - 50, 438},
                                                      {-6 - 50, 478}};
   EXPECT_EQ(row_places, expected);
-  EXPECT_EQ(scale, 512);
+  // Twice as wide and twice as high: each one-pixel row covers its two lines.
+  EXPECT_EQ(row_scales, (std::vector<std::pair<int, int>>(rows.size(), {512, 512})));
   // The rows of a three-row picture repeat down the screen.
   for (int row = 1; row <= kWaveRows; ++row) ASSERT_EQ(frames[row].src_y, (row - 1) % 3) << row;
 }

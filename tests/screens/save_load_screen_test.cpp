@@ -597,11 +597,14 @@ TEST_F(SaveLoadScreen, PanelsFacesAndCursorAreLaidOut) {
   EXPECT_EQ(blood_drop_count, 5);
 }
 
-// The texts of each slot, read off the picture (drawn with a coded font sheet)
-// while the cursor is on the slot and its texts are opaque: a saved slot's line
-// and play time, an empty slot's "NO DATA".
+// The texts of every slot, read off one picture (drawn with a coded font sheet)
+// for each place of the cursor: each panel shows its own slot's line and play
+// time, or "NO DATA" for an empty slot; opaque under the cursor, half
+// transparent on the other panels.
 TEST_F(SaveLoadScreen, SlotTextsShowTheLineThePlayTimeOrNoData) {
   constexpr std::uint32_t kFontTag = 0xFF800000u;
+  constexpr std::uint32_t kClear = 0xFF101010u;   // the screen's background
+  constexpr int kHalf = 255 - 128;
   support::coded_image_in_slot(kFontSheetSlot, kFontTag, 512, 560);
   SaveFileBuilder general(support::general_file_shape());
   general.word("slot_state", 0, 2).word("slot_state", 2, 2).text("slot_texts", "Hall\n \nCellar");
@@ -620,17 +623,23 @@ TEST_F(SaveLoadScreen, SlotTextsShowTheLineThePlayTimeOrNoData) {
       {{210, 83, L"NO DATA"}},
       {{256, 48, L"Cellar"}, {256, 108, L"99H 59M 59S"}},
   };
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    if (k > 0) press(kSave, kKeyDown);
+  std::vector<std::wstring> wanted;
+  for (int k = 0; k < 3; ++k)
+    for (const Case& c : slots[k]) wanted.push_back(c.text);
+  for (int cursor = 1; cursor <= 3; ++cursor) {
+    SCOPED_TRACE(cursor);
+    if (cursor > 1) press(kSave, kKeyDown);
     idle(kSave, 10);
-    ASSERT_EQ(save_cursor, k + 1);
+    ASSERT_EQ(save_cursor, cursor);
     int w = 0, h = 0;
     const std::vector<std::uint32_t> px = headless::ReadGraphPixels(offscreen_handle, &w, &h);
-    std::vector<std::wstring> shown, wanted;
-    for (const Case& c : slots[k]) {
-      shown.push_back(support::coded_text_at(px, kFontTag, save_panel_x[k] + c.x, 144 * k + c.y));
-      wanted.push_back(c.text);
+    std::vector<std::wstring> shown;
+    for (int k = 0; k < 3; ++k) {
+      for (const Case& c : slots[k]) {
+        const int x = save_panel_x[k] + c.x, y = 144 * k + c.y;
+        shown.push_back(k == cursor - 1 ? support::coded_text_at(px, kFontTag, x, y)
+                                        : support::coded_text_at(px, kFontTag, x, y, kHalf, kClear));
+      }
     }
     EXPECT_EQ(shown, wanted);
   }

@@ -32,6 +32,45 @@ struct LayoutCase {
   std::size_t fields;   // of the shape the layout covers (the zapping suspend record: the first 7)
 };
 
+// A field's global as the test names it: `count` words (pixel positions when
+// `positions`), or a text, or a line list.
+struct Landing {
+  std::int32_t* words = nullptr;
+  std::size_t count = 0;
+  bool positions = false;
+  std::wstring* text = nullptr;
+  LineList* lines = nullptr;
+};
+constexpr std::int32_t kUntouched = -123456789;
+
+Landing words_at(std::int32_t* first, std::size_t count) { return {first, count}; }
+template <class T>
+Landing words_of(T& global) {
+  static_assert(sizeof(T) % 4 == 0);
+  return {reinterpret_cast<std::int32_t*>(&global), sizeof(T) / 4};
+}
+template <class T>
+Landing positions_of(T& global) {
+  Landing l = words_of(global);
+  l.positions = true;
+  return l;
+}
+Landing text_of(std::wstring& global) { return {nullptr, 0, false, &global}; }
+Landing lines_of(LineList& global) { return {nullptr, 0, false, nullptr, &global}; }
+
+// The words of the global against those of the field in the file; the first that
+// differs.
+::testing::AssertionResult words_match(const Landing& to, const SaveRecordShape& shape, const std::string& file,
+                                       const std::string& field) {
+  for (std::size_t k = 0; k < to.count; ++k) {
+    const std::int32_t in_file = support::field_word(shape, file, field, k);
+    if (to.words[k] != in_file)
+      return ::testing::AssertionFailure() << "word " << k << " of " << field << ": read " << to.words[k]
+                                           << ", the file holds " << in_file;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
@@ -72,6 +111,56 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
                              EXPECT_EQ(point_bgm.enabled, 9);
                            }}},
   };
+  // Where every other field lands, named here rather than taken from the
+  // layouts: words (positions: pixel positions on the map), a text or a line list.
+  const std::map<std::string, Landing> landings = {
+      {"slot_state", words_of(slot_state)},
+      {"slot_texts", lines_of(slot_texts)},
+      {"viewed_pages_copy", words_of(viewed_pages_copy)},
+      {"slot_play_seconds", words_of(slot_play_seconds)},
+      {"save_cursor", words_of(save_cursor)},
+      {"slot_player_graphic", words_of(slot_player_graphic)},
+      {"slot_faces", words_of(slot_faces)},
+      {"header", words_of(save_header)},
+      {"flags_low", words_at(flags, 256)},
+      {"flags_high", words_at(flags + 256, 256)},
+      {"map_shade_target", words_of(map_shade_target)},
+      {"inventory", lines_of(inventory)},
+      {"party_graphics", words_of(party_graphics)},
+      {"party_name_0", text_of(party_names[0])},
+      {"party_name_1", text_of(party_names[1])},
+      {"party_name_2", text_of(party_names[2])},
+      {"party", words_of(party)},
+      {"party_inventory_0", lines_of(party_inventories[0])},
+      {"party_inventory_1", lines_of(party_inventories[1])},
+      {"party_inventory_2", lines_of(party_inventories[2])},
+      {"party_inventory_3", lines_of(party_inventories[3])},
+      {"party_inventory_4", lines_of(party_inventories[4])},
+      {"party_set", words_of(party_set)},
+      {"chaser_placed", words_of(chaser_placed)},
+      {"zap_stored_pos", positions_of(zap_stored_pos)},
+      {"zap_stored_graphic", words_of(zap_stored_graphic)},
+      {"zap_stored_facing", words_of(zap_stored_facing)},
+      {"zap_target_map", words_of(zap_target_map)},
+      {"zap_stored_party", words_of(zap_stored_party)},
+      {"zap_stored_chapter", words_of(zap_stored_chapter)},
+      {"zapping_active", words_of(zapping_active)},
+      {"zap_stored_name_0", text_of(zap_stored_names[0])},
+      {"zap_stored_name_1", text_of(zap_stored_names[1])},
+      {"zap_stored_name_2", text_of(zap_stored_names[2])},
+      // The suspend file's events go to the staging tables, not the live ones.
+      {"event_states", words_of(staged_event_states)},
+      {"event_pos", positions_of(staged_event_pos)},
+      {"event_enabled", words_of(staged_event_enabled)},
+      {"event_done", words_of(staged_event_done)},
+      {"se_loop_flags", words_of(se_loop_flags)},
+      {"play_seconds", words_of(play_seconds)},
+      {"hp", words_of(hp)},
+      {"rain_on", words_of(rain_on)},
+      {"player_anim_speed", words_of(player_anim_speed)},
+      {"light_radius", words_of(light_radius)},
+      {"darkness_mode", words_of(darkness_mode)},
+  };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.shape->record);
     ASSERT_EQ(static_cast<std::size_t>(c.layout->count), c.fields);
@@ -81,41 +170,54 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
       const support::FieldPlace& theirs = c.shape->fields[i];
       SCOPED_TRACE(theirs.name);
       EXPECT_STREQ(mine.name, theirs.name);
+      EXPECT_EQ(static_cast<std::size_t>(mine.offset), theirs.offset);
+      EXPECT_EQ(static_cast<std::size_t>(mine.size), theirs.size);
       EXPECT_EQ(theirs.offset, end);   // the fields follow each other without gaps
       end = theirs.offset + theirs.size;
       // A file holding only this field, made by the builder: the record reads it
-      // into the field's own global.
+      // into the field's own global, which held something else before.
       SaveFileBuilder b(*c.shape);
       const std::string text = "T" + std::to_string(i);
+      const std::wstring wide(text.begin(), text.end());
       const auto probe = probes.find(theirs.name);
-      if (mine.kind == FieldKind::Custom) {
-        ASSERT_NE(probe, probes.end());
+      if (probe != probes.end()) {
         current_map = -5;
         music_channels[0].base_name = music_channels[1].base_name = L"?";
         chaser = ChaserState{};
         chaser.graphic = chaser.map = -5;
         point_bgm = PointBgm{};
         probe->second.mark(b);
-      } else if (mine.kind == FieldKind::Words) {
-        b.words(theirs.name, static_cast<std::int32_t>(1000 + 100 * i));
+        decode_record(*c.layout, as_bytes(b.bytes()));
+        probe->second.check();
+        continue;
+      }
+      const auto landing = landings.find(theirs.name);
+      ASSERT_NE(landing, landings.end()) << "no global named for " << theirs.name;
+      const Landing& to = landing->second;
+      const std::size_t count = theirs.size / 4;
+      if (to.words != nullptr) {
+        ASSERT_EQ(to.count, count);
+        std::fill(to.words, to.words + count, kUntouched);
+        for (std::size_t k = 0; k < count; ++k) {
+          // Positions: tiles 5 to 20, in pixels, every word unlike its neighbours.
+          const std::int32_t value = to.positions ? static_cast<std::int32_t>(kTileSize * (5 + k % 16))
+                                                  : static_cast<std::int32_t>(1000 + 100 * i + k);
+          b.word(theirs.name, k, value);
+        }
+      } else if (to.text != nullptr) {
+        *to.text = L"?";
+        b.text(theirs.name, text);
       } else {
-        b.text(theirs.name, mine.kind == FieldKind::Lines ? text + "\nmore" : text);
+        *to.lines = {L"?"};
+        b.text(theirs.name, text + "\nmore");
       }
       decode_record(*c.layout, as_bytes(b.bytes()));
-      const std::wstring wide(text.begin(), text.end());
-      switch (mine.kind) {
-        case FieldKind::Words:
-          EXPECT_EQ(std::memcmp(mine.into, b.bytes().data() + theirs.offset, theirs.size), 0);
-          break;
-        case FieldKind::Text:
-          EXPECT_EQ(*mine.text, wide);
-          break;
-        case FieldKind::Lines:
-          EXPECT_EQ(*mine.lines, (LineList{wide, L"more"}));
-          break;
-        case FieldKind::Custom:
-          probe->second.check();
-          break;
+      if (to.words != nullptr) {
+        EXPECT_TRUE(words_match(to, *c.shape, b.bytes(), theirs.name));
+      } else if (to.text != nullptr) {
+        EXPECT_EQ(*to.text, wide);
+      } else {
+        EXPECT_EQ(*to.lines, (LineList{wide, L"more"}));
       }
     }
     EXPECT_EQ(static_cast<std::size_t>(c.layout->size), end);

@@ -101,9 +101,21 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   const SoundHandle song = sound_slots[kSoundMusic].handle;
   music_volume_setting = 255000;
   chapter_name = L"extra001";
-  // What an earlier screen left in the staff image's slot.
+  // What an earlier screen left in the staff image's slot, and sprites it left:
+  // numbers of a strip, a cast row and a blood drop, and one the roll never uses.
   support::coded_image_in_slot(2, 0x01000000, 512, 64);
+  pen_x = pen_y = 0;
+  frame_define(600, 2, 32, 32);
+  for (int n : {305, 410, 700, 830}) ASSERT_EQ(sprite_create(n, 600), 0) << n;
   mark_start();
+
+  // The sprites of the first picture: none, as this chapter's background and
+  // strips have no images here.
+  std::vector<int> first_sprites;
+  at_frame(1, [&] {
+    for (int n = 1; n < kSpriteCount; ++n)
+      if (sprite(n) != nullptr) first_sprites.push_back(n);
+  });
 
   std::vector<int> scrolls;
   for (int n : {1, 2, 100}) at_frame(kRollStartFrame + n, [&] { scrolls.push_back(staff_scroll); });
@@ -124,6 +136,7 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   EXPECT_EQ(scrolls, (std::vector<int>{599, 598, 500}));
   EXPECT_EQ(corner, (std::vector<std::uint32_t>{0x101010u, 0x000000u}));
   EXPECT_EQ(staff_strip_count, 7);
+  EXPECT_EQ(first_sprites, std::vector<int>{});   // those the earlier screen left are gone
   // The common strips replaced what the slot held.
   EXPECT_EQ(graph_slots[2].handle, 0);
   EXPECT_EQ(title_request, 1);

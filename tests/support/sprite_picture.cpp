@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
+#include "support/reference_raster.h"
 
 namespace support {
 
@@ -45,11 +46,40 @@ wchar_t glyph_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, i
   return 0;
 }
 
+// The same for a glyph drawn at `alpha` over `background`: the character whose
+// top-left pixel, blended so, gives this pixel; 0 when none or more than one does.
+wchar_t blended_glyph_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y, int alpha,
+                         std::uint32_t background) {
+  if (x < 0 || y < 0 || x >= kPictureWidth || y >= kPictureHeight) return 0;
+  const std::size_t at = static_cast<std::size_t>(y) * kPictureWidth + x;
+  if (at >= picture.size()) return 0;
+  wchar_t found = 0;
+  for (int c = 32; c < 127; ++c) {
+    const GlyphPlace place = glyph_place(0, static_cast<unsigned char>(c));
+    const std::uint32_t drawn = ref_blend(background, coded_colour(tag, place.src_x, place.src_y), 1, alpha);
+    if (drawn != picture[at]) continue;
+    if (found != 0) return 0;
+    found = static_cast<wchar_t>(c);
+  }
+  return found;
+}
+
 }  // namespace
 
 std::wstring coded_text_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y) {
   std::wstring text;
   for (wchar_t c = glyph_at(picture, tag, x, y); c != 0; c = glyph_at(picture, tag, x, y)) {
+    text += c;
+    x += glyph_place(0, static_cast<unsigned char>(c)).advance;
+  }
+  return text;
+}
+
+std::wstring coded_text_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y, int alpha,
+                          std::uint32_t background) {
+  std::wstring text;
+  for (wchar_t c = blended_glyph_at(picture, tag, x, y, alpha, background); c != 0;
+       c = blended_glyph_at(picture, tag, x, y, alpha, background)) {
     text += c;
     x += glyph_place(0, static_cast<unsigned char>(c)).advance;
   }

@@ -26,6 +26,11 @@ GraphHandle coded_image_in_slot(int slot, std::uint32_t tag, int width, int heig
 // glyph's advance further on.  Single-byte characters only; the reading stops at
 // the first pixel that is no glyph's top-left.
 std::wstring coded_text_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y);
+// The same for a line drawn half transparent: with sprite alpha `alpha` (1-255)
+// over an opaque `background` colour (0xAARRGGBB).  A glyph is read only when no
+// other glyph of the sheet would blend to the same colour.
+std::wstring coded_text_at(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int x, int y, int alpha,
+                           std::uint32_t background);
 // The first x at or after `from` on row y where such a line starts; -1 if none.
 int coded_text_start(const std::vector<std::uint32_t>& picture, std::uint32_t tag, int from, int y);
 // Every such line on the picture, row by row, left to right.
