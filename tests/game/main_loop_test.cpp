@@ -84,9 +84,10 @@ class MainLoop : public ::testing::Test {
 }  // namespace
 
 TEST_F(MainLoop, ANewGameForgetsThePageThatLedBackToTheTitle) {
-  // The last game ended on a page that sent the player back to the title.
+  // The last game ended on a page that sent the player back to the title; its
+  // line after "titlescreen" was never reached, and a page that took up where
+  // the old one stopped would run it.
   chapter_name = L"chap1";
-  // A line after "titlescreen" that the player never reaches.
   support::use_script_file({{1, 0, {L"sethp:5", L"titlescreen", L"sethp:7"}}});
   support::start_page(1, 0);
   calls.clear();

@@ -101,6 +101,7 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   const SoundHandle song = sound_slots[kSoundMusic].handle;
   music_volume_setting = 255000;
   chapter_name = L"extra001";
+  write_image("system_graphic/staff_chap12.png", 512, 1024);
   // What an earlier screen left in the staff image's slot, and sprites it left:
   // numbers of a strip, a cast row and a blood drop, and one the roll never uses.
   support::coded_image_in_slot(2, 0x01000000, 512, 64);
@@ -109,12 +110,21 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   for (int n : {305, 410, 700, 830}) ASSERT_EQ(sprite_create(n, 600), 0) << n;
   mark_start();
 
-  // The sprites of the first picture: none, as this chapter's background and
-  // strips have no images here.
-  std::vector<int> first_sprites;
-  at_frame(1, [&] {
+  // The sprites of the first picture and of the last: none in the first (the
+  // background has no image here and the first strip comes with the end of the
+  // fade-in), the closing strip in the last.
+  const auto live_sprites = [] {
+    std::vector<int> live;
     for (int n = 1; n < kSpriteCount; ++n)
-      if (sprite(n) != nullptr) first_sprites.push_back(n);
+      if (sprite(n) != nullptr) live.push_back(n);
+    return live;
+  };
+  std::vector<int> first_sprites, last_sprites;
+  int last_strip = 0;
+  at_frame(1, [&] { first_sprites = live_sprites(); });
+  at_frame(3369, [&] {
+    last_sprites = live_sprites();
+    last_strip = sprite_frame(300);
   });
 
   std::vector<int> scrolls;
@@ -137,10 +147,13 @@ TEST_F(StaffRollScreen, AnExtraChapterRollsTheCommonStripsWithoutCastThenFadesTo
   EXPECT_EQ(corner, (std::vector<std::uint32_t>{0x101010u, 0x000000u}));
   EXPECT_EQ(staff_strip_count, 7);
   EXPECT_EQ(first_sprites, std::vector<int>{});   // those the earlier screen left are gone
+  EXPECT_EQ(last_sprites, std::vector<int>{300});
+  EXPECT_EQ(last_strip, 307);
   // The common strips replaced what the slot held.
-  EXPECT_EQ(graph_slots[2].handle, 0);
+  EXPECT_EQ(graph_slots[2].height, 1024);
   EXPECT_EQ(title_request, 1);
-  for (int n = 1; n < kSpriteCount; ++n) ASSERT_EQ(sprite(n), nullptr) << n;
+  // The screen deleted its sprites when it ended.
+  EXPECT_EQ(live_sprites(), std::vector<int>{});
   // The music fades with the picture: 255 - counter at full music volume.
   std::vector<int> volumes;
   for (const headless::SoundEvent& e : headless::SoundLog())
