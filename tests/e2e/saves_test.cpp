@@ -150,11 +150,15 @@ void resume_chapter_1(e2e::Walkthrough& walk) {
   e2e::until_chapter_started(walk);
 }
 
-// The attic's darkness (setdark 700 around Mina on (10, 9)): its colour far from
-// her, the boards lit around her.
+// The attic's darkness (setdark 700 around Mina on (10, 9)): the walls in its
+// lower corners, far from her, nearly black (about 242424 lit), the boards lit
+// around her.
 void expect_the_attic_dark_around_mina(const e2e::Shot& shot) {
-  const std::uint32_t far = e2e::mean_colour(shot, 0, 400, 80, 80);
-  EXPECT_TRUE(e2e::near_colour(far, 0x030303, 8)) << "the attic's darkness far from Mina: " << e2e::hex_colour(far);
+  for (const int x : {136, 480}) {
+    const std::uint32_t far = e2e::mean_colour(shot, x, 300, 48, 56);
+    EXPECT_TRUE(e2e::near_colour(far, 0x0F0D0F, 6))
+        << "the attic's darkness far from Mina at x " << x << ": " << e2e::hex_colour(far);
+  }
   const std::uint32_t around = e2e::mean_colour(shot, 260, 200, 120, 80);
   EXPECT_GT(around >> 16 & 255, 40u) << "the attic lit around Mina: " << e2e::hex_colour(around);
 }
