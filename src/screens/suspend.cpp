@@ -81,9 +81,9 @@ void read_zapping_file() {
   const std::wstring path = zapping_suspend_file_path();
   const auto bytes = read_save_file(path, kZappingSuspendFileSize);
   if (!bytes) return;
-  const std::size_t size = bytes->size();
-  if (size != static_cast<std::size_t>(kZappingRecordBytes) && size != static_cast<std::size_t>(kZappingSuspendFileSize))
-    debug_log(wformat(L"suspend_load(): \"%s\" is cut short at %d bytes", path.c_str(), static_cast<int>(size)));
+  const int size = static_cast<int>(bytes->size());
+  if (size != kZappingRecordBytes && size != kZappingSuspendFileSize)
+    debug_log(wformat(L"suspend_load(): \"%s\" is cut short at %d bytes", path.c_str(), size));
   decode_record(kZappingSuspendLayout, *bytes);
 }
 
