@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -162,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default:
       write_file(suspend_file_path(), bytes, length);
-      write_file(zapping_suspend_file_path(), bytes, length < 40 ? length : 40);
+      write_file(zapping_suspend_file_path(), bytes, std::min<std::size_t>(length, kZappingSuspendFileSize));
       suspend_load();
       break;
   }

@@ -99,11 +99,15 @@ void read_map_script() {
 
 void apply_map_settings() {
   const MapSettings& m = map_settings[shown_map];
-  if (m.darkness == 0) {
-    darkness_mode = 0;
-  } else if (suspend_restore_count == 0) {
-    light_radius = kLightRadiusDark;
-    darkness_mode = 1;
+  // The map loads of a resume keep the darkness the suspend file brought back,
+  // lit map or dark: a script may have darkened the map since it was entered.
+  if (suspend_restore_count == 0) {
+    if (m.darkness == 0) {
+      darkness_mode = 0;
+    } else {
+      light_radius = kLightRadiusDark;
+      darkness_mode = 1;
+    }
   }
   haze_mode = m.haze;
   haze_alpha = 0;

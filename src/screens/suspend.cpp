@@ -74,6 +74,19 @@ void restore(const std::vector<unsigned char>& bytes) {
   suspend_restore_count = kRestoreMapLoads;
 }
 
+// The side-episode state: the record, then the stored names.  A file of an
+// older suspend holds the record alone and the names stay as they are; a file
+// cut short elsewhere gives what it holds.
+void read_zapping_file() {
+  const std::wstring path = zapping_suspend_file_path();
+  const auto bytes = read_save_file(path, kZappingSuspendFileSize);
+  if (!bytes) return;
+  const int size = static_cast<int>(bytes->size());
+  if (size != kZappingRecordBytes && size != kZappingSuspendFileSize)
+    debug_log(wformat(L"suspend_load(): \"%s\" is cut short at %d bytes", path.c_str(), size));
+  decode_record(kZappingSuspendLayout, *bytes);
+}
+
 }  // namespace
 
 bool suspend_save() {
@@ -102,6 +115,5 @@ void suspend_load() {
   } else {
     start_unresumed();
   }
-  if (const auto zapping = read_save_file(zapping_suspend_file_path(), kZappingSuspendFileSize))
-    decode_record(kZappingSuspendLayout, *zapping);
+  read_zapping_file();
 }

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "e2e/sample_game.h"
+#include "platform/headless.h"
+#include "runtime/sound.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
@@ -109,5 +115,159 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
     EXPECT_FALSE(folder.dir().exists("save_data/chap1_save_tyukan.dat"));  // read once, then gone
   });
   go_on_through_the_attic(walk);
+  ASSERT_TRUE(walk.play());
+}
+
+// ---- what a resume brings back: the darkness a script set, the names kept aside
+// during the side episode, the music a jingle held silent
+
+namespace {
+
+// The in-game menu's "Suspend", then "Yes"; at_question runs while the question
+// waits.  Ends on the title with the suspend files written.
+void suspend_from_the_menu(e2e::Walkthrough& walk, std::function<void()> at_question = [] {}) {
+  // The menu: "Tools", "Victims", "Suspend", "Quit", "Close".
+  walk.tap(e2e::kEscape)
+      .until([] { return game_menu_open == 1; }, "the menu")
+      .wait_frames(3)
+      .tap(e2e::kDown)
+      .wait_frames(3)
+      .tap(e2e::kDown)
+      .wait_frames(3)
+      .tap(e2e::kEnter)
+      .until([] { return game_menu_state == kGameMenuSuspendQuestion; }, "the suspend question")
+      .wait_frames(3)
+      .then(std::move(at_question))
+      .tap(e2e::kEnter)  // "Yes"
+      .until([] { return chapter_name == L"title"; }, "the title after suspending", 300);
+}
+
+// After a restart of the program: "Chapter 1", "Yes" to the suspend question.
+void resume_chapter_1(e2e::Walkthrough& walk) {
+  e2e::to_main_menu(walk);
+  e2e::title_key(walk, kTitleMainMenu, e2e::kEnter);         // "Chapter 1"
+  e2e::title_key(walk, kTitleSuspendQuestion, e2e::kEnter);  // "Load suspend data ...": "Yes"
+  e2e::until_chapter_started(walk);
+}
+
+// The attic's darkness (setdark 700 around Mina on (10, 9)): the walls in its
+// lower corners, far from her, nearly black (about 242424 lit), the boards lit
+// around her.
+void expect_the_attic_dark_around_mina(const e2e::Shot& shot) {
+  for (const int x : {136, 480}) {
+    const std::uint32_t far = e2e::mean_colour(shot, x, 300, 48, 56);
+    EXPECT_TRUE(e2e::near_colour(far, 0x0F0D0F, 6))
+        << "the attic's darkness far from Mina at x " << x << ": " << e2e::hex_colour(far);
+  }
+  const std::uint32_t around = e2e::mean_colour(shot, 260, 200, 120, 80);
+  EXPECT_GT(around >> 16 & 255, 40u) << "the attic lit around Mina: " << e2e::hex_colour(around);
+}
+
+// The number of pixels of a rectangle brighter than grey: the letters of a text.
+int bright_pixels(const e2e::Shot& shot, int x, int y, int w, int h) {
+  int count = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const std::uint32_t c = shot.pixels[std::size_t(j) * shot.width + i];
+      if ((c >> 16 & 255) > 160 && (c >> 8 & 255) > 160 && (c & 255) > 160) ++count;
+    }
+  return count;
+}
+
+}  // namespace
+
+TEST(SampleChapterSaves, SuspendedInTheAtticResumesDarkAndRenKeepsHisNameAfterTheEpisode) {
+  e2e::SampleFolder folder;
+  e2e::Shot suspended, resumed, menu;
+  {
+    e2e::Walkthrough walk;
+    e2e::new_game_to_the_candle(walk);
+    e2e::hall_mirror_to_attic(walk);
+    walk.wait_frames(30)  // the message window has slid away
+        .capture(&suspended)
+        .then([] {
+          EXPECT_EQ(darkness_mode, 2);  // the attic's script darkened it; its map is lit
+          EXPECT_EQ(light_radius, 700);
+          EXPECT_EQ(zap_stored_names[0], L"Ren");
+        });
+    suspend_from_the_menu(walk);
+    ASSERT_TRUE(walk.play());
+  }
+  EXPECT_EQ(folder.dir().read("save_data/chap1_save_zapping_tyukan.dat").size(), 808u);
+
+  folder.restart_program();
+  e2e::Walkthrough walk;
+  resume_chapter_1(walk);
+  walk.wait_frames(30)
+      .capture(&resumed)
+      .then([] {
+        EXPECT_EQ(shown_map, 2);
+        EXPECT_EQ(darkness_mode, 2);
+        EXPECT_EQ(light_radius, 700);
+        EXPECT_EQ(zapping_active, 1);
+      });
+  // The lever ends the episode: Ren is back in the hall, and the menu shows him
+  // by name.
+  e2e::attic(walk);
+  walk.then([] {
+        EXPECT_EQ(shown_map, 1);
+        EXPECT_EQ(zapping_active, 0);
+      })
+      .tap(e2e::kEscape)
+      .until([] { return game_menu_open == 1; }, "the menu")
+      .wait_frames(30)
+      .capture(&menu)
+      .then([] {
+        EXPECT_EQ(party_names[0], L"Ren");
+        ASSERT_FALSE(menu_entries.empty());
+        EXPECT_EQ(menu_entries[0], L"          Ren");  // the party panel's first row
+      })
+      .tap(e2e::kEscape)
+      .until([] { return game_menu_open == 0; }, "the menu to close");
+  ASSERT_TRUE(walk.play());
+
+  e2e::keep_shot(suspended, "attic_suspended");
+  e2e::keep_shot(resumed, "attic_resumed");
+  e2e::keep_shot(menu, "menu_after_the_episode");
+  expect_the_attic_dark_around_mina(suspended);
+  expect_the_attic_dark_around_mina(resumed);
+  // The party panel's first row beside Ren's face: his name in light letters.
+  const int letters = bright_pixels(menu, 262, 34, 120, 24);
+  EXPECT_GT(letters, 20) << "Ren's name in the menu (" << letters << " light pixels)";
+}
+
+TEST(SampleChapterSaves, SuspendedWhileAJingleHoldsTheMusicResumesWithTheMusicPlaying) {
+  e2e::SampleFolder folder;
+  auto song = std::make_shared<std::wstring>();
+  {
+    e2e::Walkthrough walk;
+    e2e::start_new_game(walk);
+    e2e::courtyard_to_hall(walk);
+    e2e::hall_photo(walk);  // the photo's jingle
+    suspend_from_the_menu(walk, [song] {
+      ASSERT_EQ(jingle_state.active, 1);  // the jingle still holds the music silent
+      EXPECT_EQ(music_channels[0].volume, 0);
+      *song = music_channels[0].base_name;
+    });
+    ASSERT_TRUE(walk.play());
+  }
+  ASSERT_FALSE(song->empty());
+
+  folder.restart_program();
+  e2e::Walkthrough walk;
+  resume_chapter_1(walk);
+  walk.wait_frames(300)  // the music fades in over 240 frames
+      .then([song] {
+        EXPECT_EQ(shown_map, 1);
+        EXPECT_EQ(music_channels[0].base_name, *song);
+        EXPECT_EQ(music_channels[0].file_name, L"BGM/" + *song);
+        EXPECT_GT(music_channels[0].volume, 0);
+        const SoundHandle music = sound_slots[kSoundMusic].handle;
+        ASSERT_GT(music, 0) << "no music loaded";
+        headless::SoundInfo info{};
+        ASSERT_TRUE(headless::InspectSound(music, &info));
+        EXPECT_TRUE(info.voices[info.current_voice].playing);
+        EXPECT_GT(info.volume, 0);
+      });
   ASSERT_TRUE(walk.play());
 }

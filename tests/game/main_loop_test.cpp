@@ -404,6 +404,8 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
       {"plain", L"chap1", 2, 0, 3, 4, 1, 0, 0, 0, 0, 9, 400, 0, 1, 0, 0},
       {"dark", L"chap1", 2, 1, 0, 0, 0, 1, 0, 0, 1, 1450, 0, 0, 0, 1, 0},
       {"dark while resuming keeps its values", L"chap1", 2, 1, 0, 0, 0, 0, 2, 0, 7, 9, 0, 1, 0, 0, 1},
+      // A script's darkness on a lit map comes back with a resume; the haze is the map's.
+      {"lit while resuming keeps the restored darkness", L"chap1", 2, 0, 3, 0, 0, 0, 2, 0, 7, 9, 0, 1, 0, 0, 1},
       {"kept shade", L"chap1", 2, 0, 0, 4, 0, 0, 0, 1, 0, 9, 55, 0, 0, 0, 0},
       {"preview map 7 bars the chaser", L"extrapreview", 7, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0},
       {"preview other map", L"extrapreview", 6, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0},

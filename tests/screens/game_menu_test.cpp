@@ -241,7 +241,7 @@ TEST_F(GameMenu, SuspendWritesTheSuspendFilesThenGoesToTheTitle) {
   EXPECT_EQ(title_request, 1);
   EXPECT_EQ(game_menu_open, 0);
   EXPECT_EQ(file(kSuspendFile).size(), 41620u);
-  EXPECT_EQ(file(kZappingFile).size(), 40u);
+  EXPECT_EQ(file(kZappingFile).size(), 808u);
 }
 
 TEST_F(GameMenu, NoToAQuestionGoesBackToTheMenu) {

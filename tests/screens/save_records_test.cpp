@@ -29,7 +29,7 @@ class SaveRecords : public SaveFixture {};
 struct LayoutCase {
   const RecordLayout* layout;
   const SaveRecordShape* shape;
-  std::size_t fields;   // of the shape the layout covers (the zapping suspend record: the first 7)
+  std::size_t fields;   // of the shape the layout covers
 };
 
 // A field's global as the test names it: `count` words (pixel positions when
@@ -78,7 +78,7 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
       {&kGeneralLayout, &support::general_file_shape(), 7},
       {&kSlotLayout, &support::slot_file_shape(), 23},
       {&kZappingSlotLayout, &support::zapping_file_shape(), 10},
-      {&kZappingSuspendLayout, &support::zapping_file_shape(), 7},
+      {&kZappingSuspendLayout, &support::zapping_file_shape(), 10},
       {&kSuspendLayout, &support::suspend_file_shape(), 36},
   };
   // The fields whose bytes the record turns into other values: what a file
@@ -225,7 +225,7 @@ TEST_F(SaveRecords, EveryFieldLiesWhereTheFileHasIt) {
   EXPECT_EQ(kGeneralLayout.size, 154956);
   EXPECT_EQ(kSlotLayout.size, 34132);
   EXPECT_EQ(kZappingSlotLayout.size, 808);
-  EXPECT_EQ(kZappingSuspendLayout.size, 40);
+  EXPECT_EQ(kZappingSuspendLayout.size, 808);
   EXPECT_EQ(kSuspendLayout.size, 41620);
 }
 
@@ -406,8 +406,17 @@ TEST_F(SaveRecords, ZappingRecordsBothWays) {
   EXPECT_EQ(zap_stored_names[1], L"");
   EXPECT_EQ(zap_stored_names[2], L"Kai");
   EXPECT_EQ(as_string(encode_record(kZappingSlotLayout)), b.bytes());
-  // The suspend's side-episode file is the same record without the names.
-  EXPECT_EQ(as_string(encode_record(kZappingSuspendLayout)), b.bytes().substr(0, 40));
+  // The suspend's side-episode file has the same layout, names and all; one of an
+  // older suspend, the record alone, is read without touching the names.
+  EXPECT_EQ(as_string(encode_record(kZappingSuspendLayout)), b.bytes());
+  zap_stored_names[0] = L"kept";
+  zapping_active = 0;
+  decode_record(kZappingSuspendLayout, as_bytes(b.bytes().substr(0, 40)));
+  EXPECT_EQ(zapping_active, 1);
+  EXPECT_EQ(zap_stored_names[0], L"kept");
+  decode_record(kZappingSuspendLayout, as_bytes(b.bytes()));
+  EXPECT_EQ(zap_stored_names[0], L"ユキ");
+  EXPECT_EQ(zap_stored_names[2], L"Kai");
 }
 
 TEST_F(SaveRecords, SuspendFileFieldsBothWays) {

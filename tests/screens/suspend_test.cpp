@@ -72,6 +72,7 @@ class Suspend : public SaveFixture {
     zapping_active = 1, zap_target_map = 3, zap_stored_pos[0] = 64, zap_stored_pos[1] = 96;
     zap_stored_graphic = 1, zap_stored_facing = 3, zap_stored_chapter = 1;
     zap_stored_party[0] = 6, zap_stored_party[1] = 7, zap_stored_party[2] = 8;
+    zap_stored_names[0] = L"レン", zap_stored_names[1] = L"", zap_stored_names[2] = L"Kai";
   }
 
   // What the title's chapter start leaves: a fresh state with the chapter's lists.
@@ -147,6 +148,7 @@ std::vector<std::pair<std::string, std::wstring>> world(bool staged) {
                                                      zap_stored_party[1], zap_stored_party[2], zap_stored_chapter}
                                .data(),
                            40)},
+      {"zap_stored_names", zap_stored_names[0] + L"|" + zap_stored_names[1] + L"|" + zap_stored_names[2]},
   };
   return w;
 }
@@ -158,7 +160,7 @@ TEST_F(Suspend, ResumeGivesBackTheSuspendedWorld) {
   const auto before = world(false);
   ASSERT_TRUE(suspend_save());
   EXPECT_EQ(file(kSuspendFile).size(), 41620u);
-  EXPECT_EQ(file(kZappingFile).size(), 40u);
+  EXPECT_EQ(file(kZappingFile).size(), 808u);   // the side-episode record, then the stored names
 
   fresh_chapter();
   suspend_load();
@@ -240,6 +242,80 @@ TEST_F(Suspend, MusicFadingOutOrPlayedOnceIsNotResumed) {
   suspend_load();
   EXPECT_EQ(music_channels[0].file_name, L"BGM/");
   EXPECT_EQ(music_channels[1].file_name, L"chap1/SE/");
+}
+
+// Music a jingle holds silent comes back as the music the jingle hands back to;
+// music that was fading out when the jingle began does not.
+TEST_F(Suspend, MusicHeldSilentByAJingleIsResumed) {
+  struct Case {
+    const char* name;
+    bool fading_out_before;
+    const wchar_t* resumed;
+  };
+  const std::vector<Case> cases = {
+      {"playing", false, L"BGM/night.ogg"},
+      {"fading out", true, L"BGM/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_state(0);
+    music_max_volume = music_volume_setting = 100000;
+    if (c.fading_out_before) {
+      music_channels[0].target = 0;
+      music_channels[0].step = -100;
+    }
+    play_jingle(L"BGM/jingle.ogg");
+    for (int frame = 0; frame < 5; ++frame) {
+      music_update();
+      jingle_update();
+    }
+    ASSERT_EQ(jingle_state.active, 1);
+    ASSERT_EQ(music_channels[0].volume, 0);
+    ASSERT_TRUE(suspend_save());
+    fresh_chapter();
+    suspend_load();
+    EXPECT_EQ(music_channels[0].file_name, c.resumed);
+  }
+}
+
+// The side-episode file holds the record and then the stored names.  A file of
+// an older suspend (the record alone) is read as before, the names staying as
+// they are; one cut short elsewhere gives what it holds and says so.
+TEST_F(Suspend, SideEpisodeFileIsReadWithTheNamesItHolds) {
+  SaveFileBuilder z(support::zapping_file_shape());
+  z.word("zapping_active", 0, 1)
+      .word("zap_target_map", 0, 2)
+      .text("zap_stored_name_0", sjis(L"Ren"))
+      .text("zap_stored_name_1", sjis(L"Mina"))
+      .text("zap_stored_name_2", sjis(L"Kai"));
+  ASSERT_EQ(z.bytes().size(), 808u);
+  struct Case {
+    std::size_t size;
+    const wchar_t* names;   // after the resume, joined with "|"
+    bool cut_short;
+  };
+  const std::vector<Case> cases = {
+      {808, L"Ren|Mina|Kai", false},
+      {40, L"a|b|c", false},
+      {296, L"Ren|b|c", true},
+      {298, L"Ren|Mi|c", true},
+      {807, L"Ren|Mina|Kai", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    dir_.write(kZappingFile, z.bytes().substr(0, c.size));
+    fresh_chapter();
+    zap_stored_names[0] = L"a", zap_stored_names[1] = L"b", zap_stored_names[2] = L"c";
+    const std::size_t debug_mark = headless::DebugLines().size();
+    suspend_load();
+    EXPECT_EQ(zapping_active, 1);
+    EXPECT_EQ(zap_target_map, 2);
+    EXPECT_EQ(zap_stored_names[0] + L"|" + zap_stored_names[1] + L"|" + zap_stored_names[2], c.names);
+    bool said = false;
+    for (std::size_t k = debug_mark; k < headless::DebugLines().size(); ++k)
+      said = said || headless::DebugLines()[k].find(L"cut short") != std::wstring::npos;
+    EXPECT_EQ(said, c.cut_short);
+  }
 }
 
 // A file too short for its header and map name is not resumed: nothing of it is

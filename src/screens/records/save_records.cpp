@@ -50,8 +50,10 @@ void get_chaser_map(const unsigned char* at, int present) {
 bool audible_for_slot(const MusicChannel& c) {
   return c.volume != 0 && c.mode != 0 && (c.target != 0 || c.step == 0);
 }
-// The suspend file keeps it while it sounds looped and is not fading out.
-bool audible_for_suspend(const MusicChannel& c) {
+// The suspend file keeps it while it sounds looped and is not fading out.  The
+// music a jingle holds silent sounds by what the jingle hands it back at.
+bool audible_for_suspend(const MusicChannel& c, bool held_by_jingle) {
+  if (held_by_jingle) return jingle_state.saved_percent > 0 && c.mode == 1;
   return c.volume != 0 && !(c.target == 0 && c.step != 0) && c.mode == 1;
 }
 
@@ -63,7 +65,8 @@ void put_slot_music(unsigned char* at, int size) {
 template <int kChannel>
 void put_suspend_music(unsigned char* at, int size) {
   const MusicChannel& c = music_channels[kChannel];
-  put_text(at, size, audible_for_suspend(c) ? c.base_name : std::wstring());
+  const bool held_by_jingle = kChannel == 0 && jingle_state.active == 1;
+  put_text(at, size, audible_for_suspend(c, held_by_jingle) ? c.base_name : std::wstring());
 }
 // A name from a file that would reach outside the game's folders names nothing.
 std::wstring safe_name(const std::wstring& name) { return data_name_is_safe(name) ? name : std::wstring(); }
@@ -161,12 +164,11 @@ constexpr RecordField kZappingFields[] = {
     words("zap_stored_party", 20, 12, zap_stored_party),
     words("zap_stored_chapter", 32, 4, &zap_stored_chapter),
     words("zapping_active", 36, 4, &zapping_active),
-    // The slot's side-episode file goes on with the stored names.
+    // The record goes on with the stored names.
     text("zap_stored_name_0", 40, 256, zap_stored_names[0]),
     text("zap_stored_name_1", 296, 256, zap_stored_names[1]),
     text("zap_stored_name_2", 552, 256, zap_stored_names[2]),
 };
-constexpr int kZappingSuspendFieldCount = 7;
 
 constexpr RecordField kSuspendFields[] = {
     words("header", 0, 80, save_header),
@@ -219,7 +221,8 @@ const RecordLayout kSlotLayout = {kSlotFields, static_cast<int>(std::size(kSlotF
 const RecordLayout kZappingSlotLayout = {kZappingFields, static_cast<int>(std::size(kZappingFields)),
                                          kZappingSlotFileSize};
 const RecordLayout kSuspendLayout = {kSuspendFields, static_cast<int>(std::size(kSuspendFields)), kSuspendFileSize};
-const RecordLayout kZappingSuspendLayout = {kZappingFields, kZappingSuspendFieldCount, kZappingSuspendFileSize};
+const RecordLayout kZappingSuspendLayout = {kZappingFields, static_cast<int>(std::size(kZappingFields)),
+                                            kZappingSuspendFileSize};
 
 std::wstring general_file_path() { return chapter_path(L"save_data/%s_save_data_general.dat"); }
 std::wstring slot_file_path(int slot) { return slot_path(L"save_data/%s_save_data_local%d.dat", slot); }

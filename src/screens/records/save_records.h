@@ -15,7 +15,11 @@ inline constexpr int kGeneralFileSize = 154956;
 inline constexpr int kSlotFileSize = 34132;
 inline constexpr int kZappingSlotFileSize = 808;
 inline constexpr int kSuspendFileSize = 41620;
-inline constexpr int kZappingSuspendFileSize = 40;
+// The suspend's side-episode file is laid out as the slot's: the side-episode
+// record, then the stored names.
+inline constexpr int kZappingSuspendFileSize = kZappingSlotFileSize;
+// The side-episode record without the names: what older suspends wrote.
+inline constexpr int kZappingRecordBytes = 40;
 // A slot or suspend file must hold its header and map name to be loaded at all.
 inline constexpr int kSaveHeadBytes = 592;
 // Slot files below this size were written by an older version (older face numbers).
