@@ -244,17 +244,22 @@ TEST_F(Suspend, MusicFadingOutOrPlayedOnceIsNotResumed) {
   EXPECT_EQ(music_channels[1].file_name, L"chap1/SE/");
 }
 
-// Music a jingle holds silent comes back as the music the jingle hands back to;
-// music that was fading out when the jingle began does not.
+// Music a jingle holds silent comes back as the music the jingle hands back to,
+// also in the frame the jingle has just handed it back (still at volume 0, about
+// to fade in); music that was fading out when the jingle began does not.
 TEST_F(Suspend, MusicHeldSilentByAJingleIsResumed) {
   struct Case {
     const char* name;
     bool fading_out_before;
+    int frames;
     const wchar_t* resumed;
   };
+  const int handed_back = kJingleLength + 1;
   const std::vector<Case> cases = {
-      {"playing", false, L"BGM/night.ogg"},
-      {"fading out", true, L"BGM/"},
+      {"playing", false, 5, L"BGM/night.ogg"},
+      {"fading out", true, 5, L"BGM/"},
+      {"just handed back", false, handed_back, L"BGM/night.ogg"},
+      {"fading out, handed back", true, handed_back, L"BGM/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,11 +270,11 @@ TEST_F(Suspend, MusicHeldSilentByAJingleIsResumed) {
       music_channels[0].step = -100;
     }
     play_jingle(L"BGM/jingle.ogg");
-    for (int frame = 0; frame < 5; ++frame) {
+    for (int frame = 0; frame < c.frames; ++frame) {
       music_update();
       jingle_update();
     }
-    ASSERT_EQ(jingle_state.active, 1);
+    ASSERT_EQ(jingle_state.active, c.frames == handed_back ? 0 : 1);
     ASSERT_EQ(music_channels[0].volume, 0);
     ASSERT_TRUE(suspend_save());
     fresh_chapter();

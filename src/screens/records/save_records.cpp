@@ -51,10 +51,12 @@ bool audible_for_slot(const MusicChannel& c) {
   return c.volume != 0 && c.mode != 0 && (c.target != 0 || c.step == 0);
 }
 // The suspend file keeps it while it sounds looped and is not fading out.  The
-// music a jingle holds silent sounds by what the jingle hands it back at.
+// music a jingle holds silent sounds by what the jingle hands it back at, and
+// music the jingle has just handed back sounds while it fades in from silence.
 bool audible_for_suspend(const MusicChannel& c, bool held_by_jingle) {
   if (held_by_jingle) return jingle_state.saved_percent > 0 && c.mode == 1;
-  return c.volume != 0 && !(c.target == 0 && c.step != 0) && c.mode == 1;
+  const bool fading_in = c.target > 0 && c.step > 0;
+  return (c.volume != 0 || fading_in) && !(c.target == 0 && c.step != 0) && c.mode == 1;
 }
 
 template <int kChannel>
