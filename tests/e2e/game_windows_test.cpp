@@ -61,10 +61,10 @@ TEST(SampleChapterWindows, SideEpisodePartyShowsOneMemberInTheMenu) {
 }
 
 // After the keeper's choice and the hall's messages the windows rest where their
-// easing stops: the choice window at x 636, the message window at y 496 (its name
-// plate 15 pixels above it), the face frame at x -126.  The save point pushes them
-// all fully off the screen; at the same place the screen's edges look the same
-// both ways.
+// easing stops, a few pixels short of their hidden places: the choice window at
+// x 636, the message window at y 496 (its name plate 15 pixels above it), the
+// face frame at x -146.  The save point puts them exactly at their hidden places;
+// at the same spot the screen's edges look the same both ways.
 TEST(SampleChapterWindows, WindowsAtRestShowNothingAtTheScreensEdges) {
   e2e::SampleFolder folder;
   e2e::Walkthrough walk;
@@ -74,6 +74,7 @@ TEST(SampleChapterWindows, WindowsAtRestShowNothingAtTheScreensEdges) {
       .then([] {
         EXPECT_EQ(choice_window_x, 636);
         EXPECT_EQ(message_window_y, 496);
+        EXPECT_EQ(face_window_x, -146);
       })
       .capture(&at_rest);
   e2e::hall_save(walk);
@@ -81,6 +82,7 @@ TEST(SampleChapterWindows, WindowsAtRestShowNothingAtTheScreensEdges) {
       .then([] {
         EXPECT_EQ(choice_window_x, 640);
         EXPECT_EQ(message_window_y, 500);
+        EXPECT_EQ(face_window_x, -150);
         EXPECT_EQ(player_x, 16 * 32);
         EXPECT_EQ(player_y, 5 * 32);
       })
