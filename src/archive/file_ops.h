@@ -42,6 +42,9 @@ int set_archive_key_string(const wchar_t* key_string);
 // Folder listing and existence tests.
 bool archive_exists(const wchar_t* path);
 bool disk_file_exists(const wchar_t* path);
+// True when the folder's first component has an archive beside it
+// (archive_exists) or the folder is a real folder on disk.
+bool folder_or_archive_exists(const wchar_t* folder);
 // Writes each listed name followed by a line feed to out; returns the count.
 int list_files(const wchar_t* pattern, std::wstring& out, const wchar_t* folder);
 int list_disk_files(const wchar_t* pattern, std::wstring& out, const wchar_t* folder);

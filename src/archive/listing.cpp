@@ -1,4 +1,5 @@
 // Folder listing and existence tests.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 namespace {
 
 constexpr std::size_t kExistsPathMax = 1023;
+constexpr std::uint32_t kDirectoryBit = 0x4000;
 
 std::wstring search_path(const wchar_t* pattern, const wchar_t* folder) {
   std::wstring path;
@@ -40,6 +42,12 @@ bool disk_file_exists(const wchar_t* path) {
   if (find == -1) return false;
   FindClose(find);
   return true;
+}
+
+bool folder_or_archive_exists(const wchar_t* folder) {
+  if (archive_exists(folder)) return true;
+  WStat st{};
+  return folder && _wstat(folder, &st) == 0 && (st.st_mode & kDirectoryBit) != 0;
 }
 
 int list_files(const wchar_t* pattern, std::wstring& out, const wchar_t* folder) {

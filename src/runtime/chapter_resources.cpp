@@ -1,8 +1,6 @@
 // The chapter resource loader.
 #include "runtime/chapter_resources.h"
 
-#include <sstream>
-
 #include "archive/file_ops.h"
 #include "platform/platform.h"
 #include "runtime/data_names.h"
@@ -12,7 +10,6 @@
 namespace {
 
 constexpr int kWholeImage = -1;
-constexpr std::uint32_t kDirectoryBit = 0x4000;
 
 // A frame cut from the image just loaded: width kWholeImage takes the whole
 // image, width 0 only binds the frame to the slot; a sized frame starts at the
@@ -99,23 +96,6 @@ void load_characters() {
   }
 }
 
-// The "*.png" names of a folder, archive listing first, else the disk's.
-void list_png_names(const std::wstring& folder, LineList& out) {
-  std::wstring listing;
-  if (list_files(L"*.png", listing, folder.c_str()) == 0) {
-    listing.clear();
-    list_disk_files(L"*.png", listing, folder.c_str());
-  }
-  std::wistringstream stream(listing);
-  lines_read_stream(out, stream);
-}
-
-bool folder_exists(const std::wstring& folder) {
-  if (archive_exists(folder.c_str())) return true;
-  WStat st{};
-  return _wstat(folder.c_str(), &st) == 0 && (st.st_mode & kDirectoryBit) != 0;
-}
-
 void load_fixed_image(const FixedImage& image) {
   if (graph_load(image.slot, image.file) < 1) return;
   for (int c = 0; c < image.cut_count; ++c) {
@@ -133,7 +113,7 @@ void load_chapter_resources() {
 
   face_names.clear();
   face_names.push_back(L"none");
-  list_png_names(L"face", face_names);
+  list_folder_names(L"*.png", L"face", face_names);
 
   portrait_left_x = 0;
   mapchip_folder_exists = 0;
@@ -141,9 +121,9 @@ void load_chapter_resources() {
 
   // Without a chapter there is no map-chip folder to look at.
   const std::wstring mapchip_folder = chapter_name + L"/mapchip";
-  if (!chapter_name.empty() && folder_exists(mapchip_folder)) {
+  if (!chapter_name.empty() && folder_or_archive_exists(mapchip_folder.c_str())) {
     mapchip_names.clear();
-    list_png_names(mapchip_folder, mapchip_names);
+    list_folder_names(L"*.png", mapchip_folder.c_str(), mapchip_names);
     mapchip_folder_exists = 1;
   }
 

@@ -128,6 +128,27 @@ bool file_exists(const wchar_t* path) {
   return disk_file_exists(path);
 }
 
+int list_folder_names(const wchar_t* pattern, const wchar_t* folder, LineList& list) {
+  std::wstring listing;
+  if (list_files(pattern, listing, folder) == 0) {
+    listing.clear();
+    list_disk_files(pattern, listing, folder);
+  }
+  // Each name ends with a line feed; the text after the last one is no name.
+  int added = 0;
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    std::size_t end = listing.find(L'\n', start);
+    if (end == std::wstring::npos) end = listing.size();
+    if (end > start) {
+      list.push_back(listing.substr(start, end - start));
+      ++added;
+    }
+    start = end + 1;
+  }
+  return added;
+}
+
 int sjis_to_lines(int length, const char* bytes, LineList& list) {
   if (!bytes) return 0;
   if (length < 0) length = 0;

@@ -35,6 +35,10 @@ inline int read_text_lines(const std::wstring& path, LineList& list) {
 }
 bool file_exists(const wchar_t* path);
 inline bool file_exists(const std::wstring& path) { return file_exists(path.c_str()); }
+// Appends the names of the files of folder that match pattern, in listing order:
+// the archive-aware listing, or the disk folder's when that lists nothing.  Only
+// names are added, never an empty entry.  Returns the number added.
+int list_folder_names(const wchar_t* pattern, const wchar_t* folder, LineList& list);
 // Code-page-932 bytes (up to the first zero byte, at most length) to lines.
 int sjis_to_lines(int length, const char* bytes, LineList& list);
 // The lines joined with line feeds, in code page 932, into exactly n bytes (zero

@@ -46,6 +46,9 @@ void set_barred(int row, int value) {
   selector_barred[row] = value;
 }
 
+// A chapter whose folder and archive are both missing has nothing to start.
+bool chapter_data_exists(const wchar_t* folder) { return folder_or_archive_exists(folder); }
+
 bool save_file_exists(const wchar_t* format) {
   return disk_file_exists(wformat(format, chapter_name.c_str()).c_str());
 }
@@ -99,7 +102,10 @@ const wchar_t* unlock_notice_line(int n) { return kNoticeLines[n]; }
 MenuOutcome title_main_menu() {
   set_rows({L"Chapter 1", L"Chapter 2", L"Chapter 3", L"Chapter 4", L"Chapter 5", L"Extra", L"Victims",
             L"Configuration", L"Exit Game"});
-  for (int row = 0; row < kRowExitGame; ++row) set_barred(row, 0);
+  for (int row = 0; row < kRowExitGame; ++row) {
+    const bool without_data = row < kRowChapterCount && !chapter_data_exists(kChapterFolders[row]);
+    set_barred(row, without_data ? 1 : 0);
+  }
   vertical_selector_update(title_hover, kMainMenuY);
   title_hover = selector_last_index;
 
@@ -182,7 +188,7 @@ void title_extra_menu() {
   for (int n = 0; n < kExtraRows; ++n) {
     const bool open = unlock_notices[n] == 1;
     lines_push(selector_entries, open ? kExtraTitles[n] : L"?????");
-    set_barred(n, open ? 0 : 1);
+    set_barred(n, open && chapter_data_exists(kExtraFolders[n]) ? 0 : 1);
   }
   lines_push(selector_entries, L"Back");
   set_barred(kRowBack, 0);

@@ -45,6 +45,8 @@ class MainLoop : public ::testing::Test {
     SetRunWhileInactive(1);
     // Steady state after start-up: the map is initialised and loaded.
     map_init_state = 2;
+    // The title offers only chapters with a data folder.
+    std::filesystem::create_directories(dir.path() + "/chap1");
     watch_title();
   }
   void note(const std::string& call) {

@@ -179,10 +179,10 @@ TEST(ChapterResources, FaceAndMapChipListingsFromDisk) {
   png(dir, "chap2/mapchip/House.png", 1, 1);
   chapter_name = L"chap2";
   load_chapter_resources();
-  // The listing ends each name with a line feed, so the lists end with an empty entry.
-  EXPECT_EQ(face_names, (LineList{L"none", L"boy_a.png", L"Girl_b.png", L""}));
+  // The lists hold the names alone: no empty entry after the last name.
+  EXPECT_EQ(face_names, (LineList{L"none", L"boy_a.png", L"Girl_b.png"}));
   EXPECT_EQ(mapchip_folder_exists, 1);
-  EXPECT_EQ(mapchip_names, (LineList{L"House.png", L"world.png", L""}));
+  EXPECT_EQ(mapchip_names, (LineList{L"House.png", L"world.png"}));
 
   // A chapter without the folder keeps the list; no chapter looks at nothing.
   chapter_name = L"chap3";
@@ -235,11 +235,8 @@ TEST(ChapterResources, ChapterAndFacesFromArchives) {
   EXPECT_EQ(graph_slots[65].width, 6);
   EXPECT_EQ(graph_slots[65].height, 7);
   EXPECT_EQ(mapchip_folder_exists, 1);
-  ASSERT_GE(mapchip_names.size(), 2u);
-  EXPECT_EQ(mapchip_names[0], L"A.png");
-  EXPECT_EQ(mapchip_names[1], L"b.png");
-  ASSERT_GE(face_names.size(), 3u);
-  EXPECT_EQ(face_names[1], L"cry.png");
-  EXPECT_EQ(face_names[2], L"smile.png");
-  for (const std::wstring& name : face_names) EXPECT_NE(name, L"ignored.png");
+  // The archives' names alone, in table order, without an empty entry; the disk
+  // folder beside the face archive is not looked at.
+  EXPECT_EQ(mapchip_names, (LineList{L"A.png", L"b.png"}));
+  EXPECT_EQ(face_names, (LineList{L"none", L"cry.png", L"smile.png"}));
 }

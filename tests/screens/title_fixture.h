@@ -54,11 +54,15 @@ class TitleTest : public ::testing::Test {
       return true;
     });
   }
-  // The title's files, and the save folder start-up makes.
+  // The title's files, the save folder start-up makes, and a folder for every
+  // chapter and extra chapter (the title offers only chapters with data).
   void prepare_folder(const support::TempDir& folder) const {
     support::write_title_files(folder, files);
     std::filesystem::create_directories(folder.path() + "/save_data");
+    for (const char* chapter : kChapterFolders) std::filesystem::create_directories(folder.path() + "/" + chapter);
   }
+  static constexpr const char* kChapterFolders[] = {"chap1",    "chap2",    "chap3",    "chap4",       "chap5",
+                                                    "extra001", "extra002", "extra003", "extrapreview"};
   // The back end as start-up leaves it: the window open at 640x480, running while
   // inactive, the sprite tables enlarged.
   static void start_platform() {

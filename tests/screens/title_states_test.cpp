@@ -1,6 +1,8 @@
 // The title screen's menus as a state machine, played with scripted keys: each
 // main-menu row that starts a chapter, the sub-menus, barred rows and cancels.
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "title_fixture.h"
 
@@ -43,6 +45,15 @@ struct Case {
 std::function<void(const support::TempDir&)> with_files(std::vector<std::string> names) {
   return [names](const support::TempDir& d) {
     for (const std::string& n : names) d.write(n, "x");
+  };
+}
+
+// Takes away the data folder of a chapter; with_archive puts its archive beside
+// the folder's place instead.
+std::function<void(const support::TempDir&)> without_folder(std::string chapter, bool with_archive = false) {
+  return [chapter, with_archive](const support::TempDir& d) {
+    std::filesystem::remove_all(d.path() + "/" + chapter);
+    if (with_archive) d.write(chapter + ".bcx", "x");
   };
 }
 
@@ -93,6 +104,13 @@ TEST_F(TitleMenus, ChapterRowsLeadToNewGameOrContinue) {
              {kTitleNewOrContinue, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}, {kTitleNewOrContinue, kKeyUp},
              {kTitleNewOrContinue, kKeyAccept}},
        intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap2", 0, 0},
+      {"a chapter without folder or archive refuses, the title stays", without_folder("chap2"),
+       Moves{{kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept}, {kTitleMainMenu, kKeyDown},
+             {kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
+       intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap3", 0, 0},
+      {"a chapter with its archive alone is chosen", without_folder("chap2", true),
+       Moves{{kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
+       intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap2", 0, 0},
   });
 }
 
@@ -138,5 +156,10 @@ TEST_F(TitleMenus, ExtraMenuOpensOnlyUnlockedChapters) {
            repeat(kTitleExtraMenu, kKeyDown, 3) +
            Moves{{kTitleExtraMenu, kKeyAccept}, {kTitleSuspendQuestion, kKeyAccept}},
        intro_then({kTitleExtraMenu, kTitleSuspendQuestion, kTitleLeaveSuspend}), L"extrapreview", 0, 1},
+      {"extra menu: an unlocked chapter without data refuses", without_folder("extra001"),
+       repeat(kTitleMainMenu, kKeyDown, 5) + Moves{{kTitleMainMenu, kKeyAccept}, {kTitleExtraMenu, kKeyAccept}} +
+           repeat(kTitleExtraMenu, kKeyDown, 3) +
+           Moves{{kTitleExtraMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
+       intro_then({kTitleExtraMenu, kTitleNewOrContinue, kTitleLeaveNewGame}), L"extrapreview", 0, 0},
   });
 }

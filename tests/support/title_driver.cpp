@@ -24,6 +24,10 @@ bool selector_state_of(std::int32_t s) {
          s == kTitleExtraMenu || s == kTitleConfiguration;
 }
 
+bool row_barred(int row) {
+  return row >= 0 && row < static_cast<int>(selector_barred.size()) && selector_barred[row] != 0;
+}
+
 struct Pilot {
   std::vector<TitleMove> moves;
   std::size_t next = 0;
@@ -83,6 +87,12 @@ struct Autopilot {
     }
     if (tapped || accept_down) {
       release();
+      return;
+    }
+    if (selector_state_of(s) && selector_state.active != 0 && row_barred(selector_state.row)) {
+      // Accept would be refused for ever (a chapter without data): the program
+      // is closed instead, which the test sees.
+      headless::CloseRequestAt(headless::Now());
       return;
     }
     if ((selector_state_of(s) && selector_state.active != 0) || s == kTitleNoticeWait) {

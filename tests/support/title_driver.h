@@ -39,7 +39,9 @@ inline constexpr std::int32_t kTitleDriveLimitMs = 40000;
 // unlock notice and in each menu: the row under the cursor, "New Game", "Yes"),
 // and on_visit runs at the
 // first picture of each visit.  Keys are touched only while the title runs; the
-// pilot lasts until the back end is reset.
+// pilot lasts until the back end is reset.  A barred row under the cursor (a
+// chapter without data) would refuse accept for ever: the pilot then asks the
+// program to close.
 void autopilot_title(std::function<void()> on_visit);
 
 // The moves that start chapter row `row` of the main menu with "New Game" (the

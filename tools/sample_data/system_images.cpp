@@ -14,6 +14,9 @@ namespace {
 constexpr std::uint32_t kPanel = argb(212, 16, 12, 24);
 constexpr std::uint32_t kPanelEdge = rgb(168, 132, 92);
 constexpr std::uint32_t kPanelInner = argb(150, 92, 70, 56);
+// Transparent columns at the left of the choice panel: wider than the 4 pixels
+// the window shows when it rests at x 636.
+constexpr int kChoiceMargin = 8;
 
 // The coverage (0..1) of a rounded rectangle at pixel (x, y).
 double rounded_cover(int x, int y, int w, int h, double radius) {
@@ -188,10 +191,12 @@ void add_system_images(DataFiles& files) {
   files["system_graphic/select_line.png"] =
       png_file(select_bar(argb(200, 150, 186, 236), argb(170, 60, 90, 150)));
 
-  // Message window (0,0) 640x128 and the choice panel (700,0) 324x128.
+  // Message window (0,0) 640x128 and the choice panel (700,0) 324x128.  The
+  // choice window eases towards x 640 when it closes and stops a few pixels
+  // short of it, so the panel keeps its left columns clear.
   Picture message = blank_picture(1024, 128);
   panel(message, 0, 0, 640, 128, kPanel, kPanelEdge, kPanelInner, 10);
-  panel(message, 700, 0, 324, 128, kPanel, kPanelEdge, kPanelInner, 10);
+  panel(message, 700 + kChoiceMargin, 0, 324 - kChoiceMargin, 128, kPanel, kPanelEdge, kPanelInner, 10);
   files["system_graphic/message_window.png"] = png_file(message);
 
   // The waiting arrow, pointing right (mirrored for the save screen's right cursor).

@@ -90,20 +90,7 @@ void read_opening_ray() {
   if (ray_end_time == 0) ray_end_time = kRayDefaultEnd;
 }
 
-int list_layout_images(LineList& list) {
-  std::wstring names;
-  if (list_files(L"*.png", names, kLayoutFolder) == 0) list_disk_files(L"*.png", names, kLayoutFolder);
-  int count = 0;
-  std::size_t start = 0;
-  while (start < names.size()) {
-    const std::size_t end = names.find(L'\n', start);
-    list.push_back(names.substr(start, end - start));
-    ++count;
-    if (end == std::wstring::npos) break;
-    start = end + 1;
-  }
-  return count;
-}
+int list_layout_images(LineList& list) { return list_folder_names(L"*.png", kLayoutFolder, list); }
 
 std::int64_t layout_clock() {
   const SoundHandle music = sound_slot_at(kSoundMusic).handle;

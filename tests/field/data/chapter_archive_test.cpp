@@ -65,7 +65,7 @@ TEST(ChapterArchive, ProjectMapAndScriptsLoadFromTheArchive) {
   EXPECT_EQ(map_names, LineList{L"玄関"});
   EXPECT_EQ(ground_layer.value[1][1], 12);
   EXPECT_EQ(chip_attributes[1], 1);
-  EXPECT_EQ(mapchip_names, (LineList{L"house.png", L""}));  // listed from the archive at load_project
+  EXPECT_EQ(mapchip_names, (LineList{L"house.png"}));  // listed from the archive at load_project
   EXPECT_GT(graph_slots[190].handle, 0);
   EXPECT_EQ(graph_slots[190].width, 32);
   EXPECT_EQ(event_states[7].graphic, 65);
