@@ -115,7 +115,7 @@ std::string start_virtual_display(std::unique_ptr<ChildProcess>* server, int wid
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
   while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 100) >= 0) {
     if (!(p.revents & (POLLIN | POLLHUP))) continue;
     char c;
