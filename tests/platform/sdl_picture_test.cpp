@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,11 +97,13 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
                                 "XDG_RUNTIME_DIR=" + dir.path()},
                                log);
     std::vector<unsigned long> windows;
-    std::vector<std::uint32_t> px;
+    std::vector<std::uint32_t> px, previous;
     int w = 0, h = 0;
     bool matched = false;
     const auto deadline = std::chrono::steady_clock::now() + support::kRealWindowPatience;
-    // Capture until the window shows the picture (the first frames may not be up yet).
+    // Capture until the window shows the picture (the first frames may not be up
+    // yet), or until it shows the same drawn picture (more than one colour) twice
+    // in a row: the tool draws the same every frame, so that is what it shows.
     while (!matched && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(100ms);
       if (windows.empty()) windows = support::find_windows(display, "^Nightmoth picture check$");
@@ -113,6 +116,9 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
       matched = true;
       for (const Probe& p : c.probes)
         if (!shows(px[static_cast<std::size_t>(p.y) * w + p.x], p)) matched = false;
+      const bool drawn = std::adjacent_find(px.begin(), px.end(), std::not_equal_to<>()) != px.end();
+      if (!matched && drawn && px == previous) break;
+      previous = px;
     }
     ASSERT_FALSE(windows.empty()) << "no window";
     ASSERT_EQ(w, c.width);
