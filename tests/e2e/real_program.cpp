@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,11 +19,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a key stays down: several frames, so that the frame that reads the key
-// states sees it even when the program runs slowly.
-constexpr auto kKeyHold = 120ms;
+// How long a key stays down, in the program's frames: it reads the key states once
+// a frame, and the frame after the first present that follows the press sees it.
+constexpr int kKeyHoldFrames = 6;
 // Between the presses in a menu: a menu takes keys again a few frames after a choice.
+constexpr int kFramesBetweenKeys = 24;
+// The same as times, at 60 frames a second, when the presents cannot be counted
+// (no present probe, or its log full: it logs the first 3600).
+constexpr auto kKeyHold = 120ms;
 constexpr auto kBetweenKeys = 400ms;
+constexpr std::size_t kProbeLoggedPresents = 3600;
 constexpr auto kBetweenCaptures = 100ms;
 
 }  // namespace
@@ -145,11 +151,27 @@ bool RealGame::wait_window(std::chrono::milliseconds patience) {
   return true;
 }
 
+void RealGame::wait_frames(int frames, std::chrono::milliseconds fallback) const {
+  const std::int64_t since = monotonic_ns();
+  const auto deadline = std::chrono::steady_clock::now() + support::kRealWindowPatience;
+  for (;;) {
+    const std::vector<std::int64_t> times = presents();
+    if (presents_path_.empty() || times.size() >= kProbeLoggedPresents) {
+      std::this_thread::sleep_for(fallback);
+      return;
+    }
+    const auto after = std::upper_bound(times.begin(), times.end(), since);
+    // A program that stopped presenting: the picture waited for next will say so.
+    if (times.end() - after >= frames || std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 void RealGame::press(const std::string& keysym) {
   const std::string xdotool = "DISPLAY=" + display_ + " xdotool ";
   support::run_command(xdotool + "windowfocus --sync " + std::to_string(window_) + " 2>/dev/null");
   support::run_command(xdotool + "keydown " + keysym);
-  std::this_thread::sleep_for(kKeyHold);
+  wait_frames(kKeyHoldFrames, kKeyHold);
   support::run_command(xdotool + "keyup " + keysym);
 }
 
@@ -213,7 +235,7 @@ bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::ch
       return false;
     }
     for (const std::string& key : stage.keys) {
-      std::this_thread::sleep_for(kBetweenKeys);
+      game.wait_frames(kFramesBetweenKeys, kBetweenKeys);
       game.press(key);
     }
   }

@@ -82,8 +82,12 @@ class RealGame {
   // Waits until the program's window exists; false after patience.
   bool wait_window(std::chrono::milliseconds patience);
   // Focuses the window and presses the key (an X keysym such as "Return"): down,
-  // held for a few frames (the game reads key states once a frame), up.
+  // held for a few of the program's frames (it reads key states once a frame), up.
   void press(const std::string& keysym);
+  // Waits until the program has presented `frames` more pictures, however slowly it
+  // runs (counted by the present probe; without it, waits `fallback`).  Gives up
+  // after support::kRealWindowPatience.
+  void wait_frames(int frames, std::chrono::milliseconds fallback) const;
   // Captures the window until a capture looks like the reference; false after
   // patience.  The last capture stays in last_capture().
   bool wait_for(const Reference& reference, std::chrono::milliseconds patience);

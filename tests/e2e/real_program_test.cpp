@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Per picture: the program starts, and plays its frames, several times slower
-// built with the sanitizers.
-constexpr auto kPatience = 90s;
+// built with the sanitizers, and slower still on a busy machine.
+constexpr auto kPatience = support::kRealWindowPatience;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kPatience = 10s;
+constexpr auto kPatience = support::kRealWindowPatience;
 
 std::string read_file(const std::string& path) {
   std::string text;
@@ -78,6 +78,21 @@ long voluntary_switches(pid_t pid) {
   const std::size_t at = status.find(key);
   if (at == std::string::npos) return -1;
   return std::atol(status.c_str() + at + key.size());
+}
+
+// Waits until the program has run frames: its main thread has gone to sleep
+// `sleeps` more times (it sleeps at the end of every frame).  False after kPatience.
+bool wait_for_frames(pid_t pid, long sleeps) {
+  const long start = voluntary_switches(pid);
+  if (start < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    const long now = voluntary_switches(pid);
+    if (now < 0) return false;
+    if (now - start >= sleeps) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
 }
 
 // The program started in folder on display, its output in log.
@@ -189,8 +204,8 @@ TEST_F(RealWindow, LoadsOpenGlOnlyForAResizableWindowOrTheVerticalBlankWait) {
     auto game = start_game_in(folder.path(), display, dir.path(), log);
     const std::vector<unsigned long> windows = wait_for_window(display);
     ASSERT_EQ(windows.size(), 1u) << read_file(log);
-    // The renderer starts with the window; a few frames later it has drawn.
-    std::this_thread::sleep_for(300ms);
+    // The renderer starts with the window; once frames run, it has drawn.
+    ASSERT_TRUE(wait_for_frames(game->pid(), 60)) << read_file(log);
     const std::string maps = read_file("/proc/" + std::to_string(game->pid()) + "/maps");
     ASSERT_FALSE(maps.empty());
     EXPECT_EQ(maps.find("/libGL.so") != std::string::npos, c.opengl);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,10 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string tool_path() {
-  std::string game = NIGHTMOTH_GAME_BINARY;
-  return game.substr(0, game.rfind('/') + 1) + "show_picture";
-}
+std::string tool_path() { return NIGHTMOTH_SHOW_PICTURE; }
 
 // A window pixel: exactly `colour`, or, with `other` set, a mix of the two (every
 // channel between theirs and the pixel equal to neither), as a smooth filter
@@ -90,26 +88,37 @@ TEST(SdlPicture, PresentedPictureShowsInTheWindowScaledWithBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mark " +
                  std::to_string(c.mark));
-    support::ChildProcess tool({tool_path(), std::to_string(c.width), std::to_string(c.height), "20",
+    // The tool shows the picture for longer than the check waits; it is ended with
+    // the case.
+    support::ChildProcess tool({tool_path(), std::to_string(c.width), std::to_string(c.height),
+                                std::to_string((2 * support::kRealWindowPatience).count()),
                                 std::to_string(c.filter), std::to_string(c.mark)},
                                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                 "XDG_RUNTIME_DIR=" + dir.path()},
                                log);
     std::vector<unsigned long> windows;
-    std::vector<std::uint32_t> px;
+    std::vector<std::uint32_t> px, previous;
     int w = 0, h = 0;
     bool matched = false;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    // Capture until the window shows the picture (the first frames may not be up yet).
+    const auto deadline = std::chrono::steady_clock::now() + support::kRealWindowPatience;
+    // Capture until the window shows the picture (the first frames may not be up
+    // yet), or until it shows the same drawn picture (more than one colour) twice
+    // in a row: the tool draws the same every frame, so that is what it shows.
     while (!matched && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(100ms);
       if (windows.empty()) windows = support::find_windows(display, "^Nightmoth picture check$");
       if (windows.empty()) continue;
       px = support::capture_window(display, windows.front(), &w, &h);
+      // A window that cannot be captured may be the previous case's, not yet gone
+      // from the server: look again.
+      if (px.empty()) windows.clear();
       if (px.empty() || w != c.width || h != c.height) continue;
       matched = true;
       for (const Probe& p : c.probes)
         if (!shows(px[static_cast<std::size_t>(p.y) * w + p.x], p)) matched = false;
+      const bool drawn = std::adjacent_find(px.begin(), px.end(), std::not_equal_to<>()) != px.end();
+      if (!matched && drawn && px == previous) break;
+      previous = px;
     }
     ASSERT_FALSE(windows.empty()) << "no window";
     ASSERT_EQ(w, c.width);

@@ -32,6 +32,7 @@ constexpr int kKeyUp = 200;
 constexpr int kKeyDown = 208;
 constexpr int kKeyZ = 44;   // accept
 constexpr int kKeyX = 45;   // cancel
+constexpr int kVictimsLoopSlot = 12;   // the last system sound: the victims screen's loop
 
 enum Row {
   kResolution, kScreenMode, kFiltering, kAspect, kMessageSpeed, kTextSkip, kSoundOn, kSoundVolume,
@@ -308,7 +309,11 @@ TEST_F(ConfigMenu, VolumesApplyAtOnce) {
   open_menu();
   const SoundHandle music = load_tone(kSoundMusic);
   const SoundHandle ambience = load_tone(kSoundAmbience);
-  const SoundHandle cursor = load_tone(kSoundCursor);
+  // Every system sound, the victims screen's loop among them (the last slot,
+  // playing while the menu changes the volume).
+  std::vector<SoundHandle> system_sounds;
+  for (int slot = kSoundCursor; slot <= kVictimsLoopSlot; ++slot) system_sounds.push_back(load_tone(slot));
+  sound_play_loop(kVictimsLoopSlot);
   const SoundHandle effect = load_tone(kSoundFirstEffect + 1);
   go_to(kMusicOn);
   press(kKeyZ);
@@ -316,7 +321,8 @@ TEST_F(ConfigMenu, VolumesApplyAtOnce) {
   EXPECT_EQ(last_volume(ambience), 0);
   go_to(kSoundVolume);
   press(kKeyZ);   // 80 %
-  EXPECT_EQ(last_volume(cursor), 160);
+  for (std::size_t i = 0; i < system_sounds.size(); ++i)
+    EXPECT_EQ(last_volume(system_sounds[i]), 160) << "slot " << kSoundCursor + static_cast<int>(i);
   EXPECT_EQ(last_volume(effect), 160);
   EXPECT_EQ(last_volume(music), 0);
   go_to(kMusicOn);

@@ -3,7 +3,9 @@
 // NIGHTMOTH_UPDATE_GOLDEN=1 to write them again from the current drawing.
 #include <png.h>
 
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,4 +115,79 @@ TEST_F(TitlePictures, UnlockNoticeShowsThePlateAndItsTwoLines) {
   expect_golden(frame, Region{0, 160, 640, 160}, "title_notice.png");
   ASSERT_EQ(frame.size(), 640u * 480u);
   for (int y : {0, 100, 159, 330, 479}) EXPECT_EQ(frame[static_cast<std::size_t>(y) * 640 + 320] & 0xFFFFFF, 0u) << y;
+}
+
+// The extra menu shows one marker under its rows, on the cleared-chapter record of
+// the extra chapter under the cursor (endings 50, 60, 70 and 80): the cleared
+// marker when it is set, else the unseen one; "Back" shows none.  The chapters'
+// own records and the extra chapters' ending records beside them play no part.
+TEST_F(TitlePictures, ExtraMenuMarksTheClearedExtraChapterUnderTheCursor) {
+  struct Case {
+    const char* name;
+    std::vector<int> records;       // endings set to 1
+    std::array<bool, 4> cleared;    // the marker of each extra row
+  };
+  const std::vector<Case> cases = {
+      {"none cleared; the chapters cleared and the extra endings seen",
+       {0, 10, 20, 30, 40, 51, 61, 71, 81, 59, 69, 79}, {false, false, false, false}},
+      {"extra chapters 1 and 3 cleared", {50, 70}, {true, false, true, false}},
+      {"extra chapters 2 and 4 cleared", {60, 80}, {false, true, false, true}},
+  };
+  // Pixels of a marker colour where the extra menu's marker lies (304, 400, 32x32).
+  auto count_colour = [](const std::vector<std::uint32_t>& frame, std::uint32_t colour) {
+    int n = 0;
+    for (int y = 400; y < 432; ++y)
+      for (int x = 304; x < 336; ++x) n += (frame[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    start_platform();
+    headless::KeepFramePixels(true);
+    for (int n = 0; n < 4; ++n) unlock_notices[n] = 1;   // every extra chapter open, no notice to show
+    for (int r : c.records) endings[r] = 1;
+    // On each row of the extra menu, from the top, once the cursor has settled
+    // there and the marker has been drawn: the picture, then one row down.
+    auto frames = std::make_shared<std::vector<std::vector<std::uint32_t>>>();
+    auto held = std::make_shared<int>(0);
+    auto key_down = std::make_shared<bool>(false);
+    support::each_present([frames, held, key_down] {
+      if (*key_down) {
+        headless::KeyAt(headless::Now(), support::kKeyDown, false);
+        *key_down = false;
+        return true;
+      }
+      const int row = static_cast<int>(frames->size());
+      const bool settled = title_run.state == kTitleExtraMenu && selector_state.active && selector_state.row == row &&
+                           extra_marker_row == row && selector_state.scroll == 310 - 40 * row;
+      *held = settled ? *held + 1 : 0;
+      if (*held < 2) return true;
+      *held = 0;
+      frames->push_back(headless::LastFrame().pixels);
+      if (frames->size() == 5) {
+        headless::CloseRequestAt(headless::Now());
+        return false;
+      }
+      headless::KeyAt(headless::Now(), support::kKeyDown, true);
+      *key_down = true;
+      return true;
+    });
+    std::vector<support::TitleMove> to_extra(5, {kTitleMainMenu, support::kKeyDown});   // "Extra"
+    to_extra.push_back({kTitleMainMenu, support::kKeyAccept});
+    support::drive_title(to_extra);
+    EXPECT_EQ(run_title().exit_code, 0);
+    ASSERT_EQ(frames->size(), 5u);
+    for (int row = 0; row < 5; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      const std::vector<std::uint32_t>& frame = (*frames)[static_cast<std::size_t>(row)];
+      ASSERT_EQ(frame.size(), 640u * 480u);
+      const int cleared = count_colour(frame, support::kMarkerColours[0]);
+      const int unseen = count_colour(frame, support::kMarkerColours[2]);
+      const bool want_cleared = row < 4 && c.cleared[static_cast<std::size_t>(row)];
+      const bool want_unseen = row < 4 && !c.cleared[static_cast<std::size_t>(row)];
+      EXPECT_EQ(cleared > 0, want_cleared) << cleared << " pixels of the cleared marker";
+      EXPECT_EQ(unseen > 0, want_unseen) << unseen << " pixels of the unseen marker";
+    }
+  }
 }

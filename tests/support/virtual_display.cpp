@@ -46,6 +46,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            int keep_fd) {
   pid_ = fork();
   if (pid_ != 0) return;
+  // The child starts with the default signal actions and no signal blocked, as a
+  // program started from a terminal does: a test program run as a background job
+  // of a shell ignores interrupts, and its children would inherit that.
+  for (int s : {SIGINT, SIGQUIT, SIGTERM}) signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const std::string& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
   const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   if (log >= 0) {
@@ -107,15 +114,18 @@ std::string start_virtual_display(std::unique_ptr<ChildProcess>* server, int wid
   if (pipe(fds) != 0) return "";
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  // -noreset: the server stays as it is when its last client leaves (a program that
+  // ended, each xdotool call) instead of starting afresh, so that a program started
+  // just then never meets a server in the middle of a reset.
   *server = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                std::to_string(width) + "x" + std::to_string(height) + "x24",
-                               "-nolisten", "tcp"},
+                               "-nolisten", "tcp", "-noreset"},
       std::vector<std::string>{}, log_path, fds[1]);
   close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
   while (std::chrono::steady_clock::now() < deadline && poll(&p, 1, 100) >= 0) {
     if (!(p.revents & (POLLIN | POLLHUP))) continue;
     char c;

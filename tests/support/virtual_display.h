@@ -12,6 +12,13 @@
 
 namespace support {
 
+// How long a real-window check waits for what it needs (the server, a window, a
+// picture, a process's end).  Every wait polls for its condition and ends as soon
+// as it holds, so the limit only decides when to give up: it is generous because
+// the machine may be busy (other builds and tests), and a busy machine makes
+// everything slow, never wrong.
+inline constexpr std::chrono::seconds kRealWindowPatience{90};
+
 bool on_path(const std::string& program);
 // Output of a shell command.
 std::string run_command(const std::string& command);

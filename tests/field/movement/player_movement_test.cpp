@@ -207,6 +207,26 @@ TEST_F(Triggers, TriggerTable) {
          MovementWorld::place_event(12, 20, 8, kTriggerSight);
          event_states[12].facing = kFacingLeft;
        }, false, 0},
+      {"sight: 6 rows below, facing each other", [] {
+         MovementWorld::place_event(12, 10, 14, kTriggerSight);
+         event_states[12].facing = kFacingUp;
+         player_facing = kFacingDown;
+       }, false, 12},
+      {"sight: 7 rows below is too far", [] {
+         MovementWorld::place_event(12, 10, 15, kTriggerSight);
+         event_states[12].facing = kFacingUp;
+         player_facing = kFacingDown;
+       }, false, 0},
+      {"sight: 6 rows above, facing each other", [] {
+         MovementWorld::place_event(12, 10, 2, kTriggerSight);
+         event_states[12].facing = kFacingDown;
+         player_facing = kFacingUp;
+       }, false, 12},
+      {"sight: 7 rows above is too far", [] {
+         MovementWorld::place_event(12, 10, 1, kTriggerSight);
+         event_states[12].facing = kFacingDown;
+         player_facing = kFacingUp;
+       }, false, 0},
       {"sight: not facing the player", [] {
          MovementWorld::place_event(12, 15, 8, kTriggerSight);
          event_states[12].facing = kFacingDown;

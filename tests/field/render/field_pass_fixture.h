@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,13 @@ class FieldPassTest : public ::testing::Test {
 inline ::testing::AssertionResult near_colour(std::uint32_t got, std::uint32_t want, int tolerance) {
   for (int shift : {16, 8, 0}) {
     const int g = static_cast<int>(got >> shift & 0xFF), w = static_cast<int>(want >> shift & 0xFF);
-    if (std::abs(g - w) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
+    if (std::abs(g - w) > tolerance) {
+      // Formatted here: the failure takes each streamed value on its own, so a
+      // std::hex streamed into it would not reach the numbers.
+      std::ostringstream text;
+      text << std::hex << std::setfill('0') << "got 0x" << std::setw(8) << got << ", want 0x" << std::setw(8) << want;
+      return ::testing::AssertionFailure() << text.str();
+    }
   }
   return ::testing::AssertionSuccess();
 }

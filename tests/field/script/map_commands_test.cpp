@@ -80,6 +80,9 @@ TEST_F(MapCommands, RouteBuilderGoesAroundObstaclesKeepingItsLength) {
       {"a wall at (3, 2) turns the first step", L"イベント移動", L"EVENT3", true, L"↓→→→↓"},
       {"place", L"eventmove", L"PLACE4:7", false, L"dddddrr"},
       {"lower-case word", L"eventmove", L"place4:7", false, L"dddddrr"},
+      // Equal distances: the horizontal axis is preferred.
+      {"equal distances to a place go across first", L"eventmove", L"PLACE5:5", false, L"rrrddd"},
+      {"equal distances to an event go across first", L"イベント移動", L"EVENT0", false, L"←←↑↑", {64, 64}, {0, 0}},
       {"event 0 is the player", L"eventmove", L"EVENT0", false, L"lld"},
       {"event outside 0-63: no route", L"eventmove", L"EVENT99", false, L""},
       {"place goal clamped to the map", L"eventmove", L"PLACE-5:2", false, L"ll"},
