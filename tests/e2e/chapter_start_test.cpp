@@ -7,9 +7,7 @@
 // read pages) and the random numbers drawn the same way.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -33,7 +31,7 @@ using e2e::Walkthrough;
 // The seed the random numbers start from at the chapter's start in both runs.
 constexpr std::uint32_t kSeed = 2718;
 
-// ---- a snapshot of the play state: one line per global, its bytes hashed
+// ---- a snapshot of the play state: one entry per global, its bytes hashed
 
 std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -248,6 +246,7 @@ class Recorder {
           return;
         }
         started_ = true;
+        log_chapter_ = headless::SoundLog().size();
       }
       const headless::Frame& frame = headless::LastFrame();
       rec_.frames.push_back(frame.hash);
@@ -263,9 +262,10 @@ class Recorder {
   // files loaded, the starts and ends, and the halts and volume changes of the
   // sounds that play.  Freeing a slot, and halting or setting the volume of a
   // sound that is silent anyway, is not heard; nor is the chapter's start
-  // halting what still sounded from before it (the title's songs, and what the
-  // game before left sounding over the title): a sound of before still heard in
-  // the chapter shows by its volume changes or its end.
+  // halting, before its first picture, what still sounded from before it (the
+  // title's songs, and what the game before left sounding over the title): a
+  // sound of before still heard in the chapter shows by its volume changes, its
+  // halt or its end.
   void finish(Walkthrough& walk) {
     walk.then([this] {
       using Op = headless::SoundEvent::Op;
@@ -276,7 +276,8 @@ class Recorder {
       for (std::size_t i = 0; i < log.size(); ++i) {
         const headless::SoundEvent& e = log[i];
         if (e.op == Op::Load && e.handle > 0) names[e.handle] = e.path;
-        const bool silenced_at_start = e.op == Op::Halt && playing[e.handle] && started_at[e.handle] < log_first_;
+        const bool silenced_at_start =
+            e.op == Op::Halt && i < log_chapter_ && playing[e.handle] && started_at[e.handle] < log_first_;
         const bool heard = e.op == Op::Load || e.op == Op::Start || e.op == Op::End ||
                            (playing[e.handle] && !silenced_at_start);
         if (e.op == Op::Start) started_at[e.handle] = i;
@@ -295,7 +296,8 @@ class Recorder {
  private:
   Recording& rec_;
   bool started_ = false;
-  std::size_t log_first_ = 0;
+  std::size_t log_first_ = 0;    // the log's first event after the title's last picture
+  std::size_t log_chapter_ = 0;  // ... after the chapter's first picture
   std::int32_t start_ms_ = 0;
 };
 
