@@ -77,11 +77,6 @@ void reset_windows_and_party() {
   fade_alpha = 0;
   party_graphics[0] = party_graphics[1] = 0;
   party[0] = party[1] = party[2] = 0;
-  // A suspend file restores the inventory and the play time itself.
-  if (suspend_load_request != 1) {
-    inventory.clear();
-    play_seconds = 0;
-  }
   zero_fill(picture_slots.in_use);
   music_channels[0].file_name.clear();
   for (LineList& list : party_inventories) list.clear();
@@ -89,10 +84,22 @@ void reset_windows_and_party() {
   game_menu_open = 0;
 }
 
+// Nothing of the game played before stays into the new one (a load or a
+// resume then takes what its files hold): the play state goes back to its
+// value at program start.  What outlasts a game is kept: the settings, the
+// progress tables and the title's and the other screens' own values, and what
+// belongs to the running program (display, input, sprite and sound tables).
+void forget_the_game_before() {
+  reset_field_play_state();
+  reset_runtime_play_state();
+  reset_screens_play_state();
+}
+
 }  // namespace
 
 void title_hand_over() {
   choose_chapter_folder();
+  forget_the_game_before();
   load_project();
   for (std::int32_t& page : previous_page) page = -1;
   refresh_event_pages(0);

@@ -260,7 +260,45 @@ std::int32_t ray_layer_count = 0, ray_start_time = 0, ray_end_time = 0;
 std::int32_t ray_layer_alpha[kRayMaxLayers];
 std::int32_t ray_key_a = 0, ray_key_b = 0;
 
-void reset_field_state() {
+namespace {
+
+// What the chapter's files hold: its project data with the translated item
+// names, and the opening's key frames.  A chapter start loads its own.
+void reset_loaded_chapter_data() {
+  // project data
+  zero_fill(project_ground_layers);
+  zero_fill(project_upper_layers);
+  zero_fill(project_event_enabled);
+  zero_fill(project_page_counts);
+  zero_fill(project_event_start);
+  zero_fill(event_sizes);
+  zero_fill(event_pages);
+  zero_fill(map_settings);
+  zero_fill(item_table);
+  map_names.clear();
+  flag_names.clear();
+  item_names.clear();
+  item_texts.clear();
+  // translated item names
+  translated_item_keys.clear();
+  translated_item_values.clear();
+  translated_items_valid = 0;
+  // chapter-4 opening animation
+  zero_fill(ray_key_times);
+  zero_fill(ray_last_key);
+  zero_fill(ray_key_values);
+  zero_fill(ray_layer_image);
+  ray_layer_count = 0;
+  ray_start_time = 0;
+  ray_end_time = 0;
+  zero_fill(ray_layer_alpha);
+  ray_key_a = 0;
+  ray_key_b = 0;
+}
+
+}  // namespace
+
+void reset_field_play_state() {
   // shared flags and requests that steer the main loop
   suspend_barred = 0;
   zero_fill(flags);
@@ -301,20 +339,6 @@ void reset_field_state() {
   time_limit_on = 0;
   movie_request = 0;
   frame_drawn = 0;
-  // project data
-  zero_fill(project_ground_layers);
-  zero_fill(project_upper_layers);
-  zero_fill(project_event_enabled);
-  zero_fill(project_page_counts);
-  zero_fill(project_event_start);
-  zero_fill(event_sizes);
-  zero_fill(event_pages);
-  zero_fill(map_settings);
-  zero_fill(item_table);
-  map_names.clear();
-  flag_names.clear();
-  item_names.clear();
-  item_texts.clear();
   // map data
   zero_fill(ground_layer);
   zero_fill(upper_layer);
@@ -334,10 +358,6 @@ void reset_field_state() {
   zero_fill(event_prev_move_type);
   last_refreshed_map = 0;
   hit_solid_latch = 0;
-  // translated item names
-  translated_item_keys.clear();
-  translated_item_values.clear();
-  translated_items_valid = 0;
   // script loading and command lines
   script_map_lines.clear();
   script_lines.clear();
@@ -491,15 +511,9 @@ void reset_field_state() {
   zero_fill(zap_stored_party);
   for (std::wstring& name : zap_stored_names) name.clear();
   zap_stored_chapter = 0;
-  // chapter-4 opening animation
-  zero_fill(ray_key_times);
-  zero_fill(ray_last_key);
-  zero_fill(ray_key_values);
-  zero_fill(ray_layer_image);
-  ray_layer_count = 0;
-  ray_start_time = 0;
-  ray_end_time = 0;
-  zero_fill(ray_layer_alpha);
-  ray_key_a = 0;
-  ray_key_b = 0;
+}
+
+void reset_field_state() {
+  reset_field_play_state();
+  reset_loaded_chapter_data();
 }

@@ -496,5 +496,9 @@ extern std::int32_t ray_layer_alpha[kRayMaxLayers];
 // kept from layer to layer and frame to frame when a search finds none.
 extern std::int32_t ray_key_a, ray_key_b;
 
+// Puts the play state back to its value at program start: every global above
+// but the chapter's project data, its translated item names and the opening's
+// key frames, which come from the chapter's files.  A chapter start calls it.
+void reset_field_play_state();
 // Puts every global above back to its value at program start.
 void reset_field_state();

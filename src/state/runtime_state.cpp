@@ -77,12 +77,26 @@ LineList effect_names;
 std::int32_t portrait_left_x = 0, portrait_right_x = 0;
 std::int32_t mapchip_folder_exists = 0;
 
-void reset_runtime_state() {
-  frame_regulator = kStartFrameRegulator;
+void reset_runtime_play_state() {
   map_init_state = 0;
   frame_counter = 0;
   loaded_map = 0;
   shown_map = 0;
+
+  menu_entries.clear();
+  std::fill(std::begin(choice_window_cursor), std::end(choice_window_cursor), 0);
+  choice_window_result = -1;
+  choice_window_state = ChoiceWindowState{};
+
+  music_channels[0] = music_channels[1] = MusicChannel{};
+  music_slots_lent = 0;
+  jingle_state = JingleState{};
+  point_bgm = PointBgm{};
+}
+
+void reset_runtime_state() {
+  reset_runtime_play_state();
+  frame_regulator = kStartFrameRegulator;
 
   default_settings_record = kBuiltInSettings;
   settings = &default_settings_record;
@@ -100,14 +114,10 @@ void reset_runtime_state() {
   std::fill(std::begin(text_buffer), std::end(text_buffer), L'\0');
   std::fill(std::begin(kanji_glyphs), std::end(kanji_glyphs), 0);
 
-  menu_entries.clear();
-  std::fill(std::begin(choice_window_cursor), std::end(choice_window_cursor), 0);
-  choice_window_result = -1;
   selector_entries.clear();
   selector_barred.clear();
   selector_result = -1;
   selector_last_index = 0;
-  choice_window_state = ChoiceWindowState{};
   selector_state = SelectorState{};
 
   graph_slots.assign(16, GraphSlot{});
@@ -119,10 +129,6 @@ void reset_runtime_state() {
   fill_colour = FillColour{};
 
   sound_slots.assign(512, SoundSlot{});
-  music_channels[0] = music_channels[1] = MusicChannel{};
-  music_slots_lent = 0;
-  jingle_state = JingleState{};
-  point_bgm = PointBgm{};
   se_names.clear();
 
   chapter_name.clear();

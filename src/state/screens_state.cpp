@@ -116,23 +116,49 @@ std::int32_t victims_number[kVictimsListMax];
 std::int32_t victims_total[kVictimsChapterCount];
 std::int32_t victims_collected[kVictimsChapterCount];
 
-void reset_screens_state() {
+void reset_screens_play_state() {
   // requests and scene that steer the main loop
-  scene = 0;
   game_menu_open = 0;
   title_request = 0;
   credits_request = 0;
   bad_end_request = 0;
-  suspend_load_request = 0;
   suspend_restore_count = 0;
   save_cursor = 0;
   play_seconds = 0;
-  display_mode_index = 0;
   // suspend and resume
   zero_fill(staged_event_states);
   zero_fill(staged_event_pos);
   zero_fill(staged_event_enabled);
   zero_fill(staged_event_done);
+  // save and load screen
+  zero_fill(viewed_pages_copy);
+  zero_fill(save_header);
+  zero_fill(slot_state);
+  slot_texts.clear();
+  zero_fill(slot_play_seconds);
+  zero_fill(slot_player_graphic);
+  zero_fill(slot_faces);
+  zero_fill(slot_faces_shown);
+  save_screen_ready = save_screen_state = save_screen_timer = save_screen_prev_dirs = 0;
+  zero_fill(save_panel_x);
+  save_cursor_y = 0;
+  save_shade = save_shade_step = 0;
+  candle_flicker_count = candle_flicker = candle_sway_count = 0;
+  save_done_effect = 0;
+  blood_spread = blood_drop_count = 0;
+  save_frame_toggle = 0;
+  save_failed = 0;
+  // in-game menu
+  game_menu_state = kGameMenuMain;
+  game_menu_run = GameMenuRun{};
+}
+
+void reset_screens_state() {
+  reset_screens_play_state();
+  // requests and scene that steer the main loop
+  scene = 0;
+  suspend_load_request = 0;
+  display_mode_index = 0;
   // progress files
   zero_fill(endings);
   zero_fill(name_tags);
@@ -165,27 +191,6 @@ void reset_screens_state() {
   config_last_row = 0;
   config_repeat_delay = 0;
   config_save_failed = false;
-  // save and load screen
-  zero_fill(viewed_pages_copy);
-  zero_fill(save_header);
-  zero_fill(slot_state);
-  slot_texts.clear();
-  zero_fill(slot_play_seconds);
-  zero_fill(slot_player_graphic);
-  zero_fill(slot_faces);
-  zero_fill(slot_faces_shown);
-  save_screen_ready = save_screen_state = save_screen_timer = save_screen_prev_dirs = 0;
-  zero_fill(save_panel_x);
-  save_cursor_y = 0;
-  save_shade = save_shade_step = 0;
-  candle_flicker_count = candle_flicker = candle_sway_count = 0;
-  save_done_effect = 0;
-  blood_spread = blood_drop_count = 0;
-  save_frame_toggle = 0;
-  save_failed = 0;
-  // in-game menu
-  game_menu_state = kGameMenuMain;
-  game_menu_run = GameMenuRun{};
   // game-over screen
   game_over_hand_scale = 0;
   game_over_twitch = 0;

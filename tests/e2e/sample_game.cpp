@@ -274,6 +274,10 @@ Walkthrough& Walkthrough::capture(Shot* out) {
   });
 }
 
+Walkthrough& Walkthrough::watch(std::function<void()> watcher) {
+  return then([this, watcher] { watchers_.push_back(watcher); });
+}
+
 void Walkthrough::fail(const std::string& what) {
   if (!failure_.empty()) return;
   char state[256];
@@ -288,6 +292,7 @@ void Walkthrough::fail(const std::string& what) {
 void Walkthrough::on_present() {
   if (finished_) return;
   if (device_ == Device::Pad) send_pad_changes();
+  for (const auto& watcher : watchers_) watcher();
   if (!steps_.empty()) {
     // A copy: a failing step empties the queue it came from.
     const Step step = steps_.front();
@@ -306,6 +311,7 @@ void Walkthrough::on_present() {
 
 bool Walkthrough::play() {
   finished_ = false;
+  watchers_.clear();
   g_device = device_;
   g_pad_changes.clear();
   g_pad = XPadState{};

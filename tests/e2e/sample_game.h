@@ -105,6 +105,9 @@ class Walkthrough {
   Walkthrough& until_idle(const std::string& what);
   // Keeps the picture of the next presented frame.
   Walkthrough& capture(Shot* out);
+  // From this point on, runs watcher after every present, before the step of
+  // that present.
+  Walkthrough& watch(std::function<void()> watcher);
 
   // Runs the program from its start (WinMain) until every step has run, then
   // closes the window.  False, with failure() saying where, when a step timed out.
@@ -115,6 +118,7 @@ class Walkthrough {
   void fail(const std::string& what);
   void on_present();
   std::deque<Step> steps_;
+  std::vector<std::function<void()>> watchers_;
   std::string failure_;
   bool finished_ = false;
   Device device_;

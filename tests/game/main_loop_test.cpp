@@ -360,12 +360,12 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
     event_pages[5][e][0].cond_flag = 300;
   }
   struct Seen {
-    int graphic10, word19_10, pos_x10, done_any, running, loaded, current;
+    int graphic10, word19_10, pos_x10, done_any, running, loaded, current, teleport;
   } seen{};
   // The title screen runs after the map initialisation and before the map load.
   actions["title_screen"] = [&] {
     seen = {event_states[10].graphic, event_states[10].reserved[8], event_pos[10].x, 0, event_running,
-            loaded_map, current_map};
+            loaded_map, current_map, map_changed_by_teleport};
     for (int e = 0; e < kEventsPerMap; ++e) seen.done_any |= event_done[e];
   };
   suspend_restore_count = 1;
@@ -385,7 +385,7 @@ TEST_F(MainLoop, MapInitialisationRestoresStagedStatesOverTheChosenPages) {
   EXPECT_EQ(seen.current, 3);   // the shown map stands
   EXPECT_EQ(current_map, 0);    // ... until the chapter starts on map 0
   EXPECT_EQ(loaded_map, 0);
-  EXPECT_EQ(map_changed_by_teleport, 1);
+  EXPECT_EQ(seen.teleport, 1);
   EXPECT_EQ(suspend_restore_count, 0);
 
   // Without a resume the states start from zero.

@@ -40,7 +40,27 @@ void scramble_play_state() {
   nametag_notice_queue.push_back(4);
   choice_open = face_shown = 1;
   chaser.enabled = chaser.present = 1;
-  chaser.x = 77;  // not put back
+  chaser.x = 77;
+  chaser_placed = 1;
+  zapping_active = 1;
+  zap_target_map = 2;
+  zap_stored_party[0] = 1;
+  map_shade_target = 12000;
+  jingle_state = JingleState{1, 50, 80};
+  nametag_notice_active = 1;
+  after_wait = 1;
+  quake1_amplitude = 30;
+  message_window_y = choice_window_x = face_window_x = 4;
+  portrait_centre_alpha = 200;
+  fade_colour = 3;
+  endings_mask = 1;
+  ending_number = 1;
+  party_set = 2;
+  layer_override[5] = 1;
+  follower_pos[0] = EventPosition{64, 96};
+  frame_counter = 59;
+  game_menu_state = kGameMenuQuitQuestion;
+  game_over_hand_scale = 400;  // kept for the whole run
   time_limit_on = 1;
   point_bgm.enabled = 1;
   fade_alpha = 200;
@@ -115,15 +135,38 @@ TEST_F(TitleHandOver, NewGamePutsThePlayStateBackForTheChapter) {
       {"face_shown", face_shown, 0},
       {"chaser.enabled", chaser.enabled, 0},
       {"chaser.present", chaser.present, 0},
-      {"chaser.x (kept)", chaser.x, 77},
+      {"chaser.x", chaser.x, 0},
+      {"chaser_placed", chaser_placed, 0},
+      {"zapping_active", zapping_active, 0},
+      {"zap_target_map", zap_target_map, -1},
+      {"zap_stored_party[0]", zap_stored_party[0], 0},
+      {"map_shade_target", map_shade_target, 0},
+      {"jingle active", jingle_state.active, 0},
+      {"jingle timer", jingle_state.timer, 0},
+      {"nametag_notice_active", nametag_notice_active, 0},
+      {"after_wait", after_wait, 0},
+      {"quake1_amplitude", quake1_amplitude, 0},
+      {"message_window_y", message_window_y, 0},
+      {"choice_window_x", choice_window_x, 0},
+      {"face_window_x", face_window_x, 0},
+      {"portrait_centre_alpha", portrait_centre_alpha, 0},
+      {"fade_colour", fade_colour, 0},
+      {"endings_mask", endings_mask, 0},
+      {"ending_number", ending_number, 0},
+      {"party_set", party_set, 0},
+      {"layer_override[5]", layer_override[5], 0},
+      {"follower_pos[0].x", follower_pos[0].x, 0},
+      {"frame_counter", frame_counter, 0},
+      {"game_menu_state", game_menu_state, kGameMenuMain},
+      {"game_over_hand_scale (kept)", game_over_hand_scale, 400},
       {"time_limit_on", time_limit_on, 0},
       {"point_bgm.enabled", point_bgm.enabled, 0},
       {"fade_alpha", fade_alpha, 0},
       {"party_graphics[0]", party_graphics[0], 0},
       {"party_graphics[1]", party_graphics[1], 0},
-      {"party_graphics[2] (kept)", party_graphics[2], 2},
+      {"party_graphics[2]", party_graphics[2], 0},
       {"party[2]", party[2], 0},
-      {"party[3] (kept)", party[3], 2},
+      {"party[3]", party[3], 0},
       {"inventory size", static_cast<long long>(inventory.size()), 0},
       {"play_seconds", play_seconds, 0},
       {"picture in_use all 0", all_zero(picture_slots.in_use, kPictureSlotCount), 1},
@@ -167,7 +210,7 @@ TEST_F(TitleHandOver, ContinueKeepsTheSongsAndOpensTheLoadScreen) {
   EXPECT_EQ(suspend_load_request, 0);
   EXPECT_FALSE(halted(L"OP01"));
   EXPECT_FALSE(halted(L"OP06"));
-  EXPECT_EQ(point_bgm.enabled, 1);  // left as it was with the songs
+  EXPECT_EQ(point_bgm.enabled, 0);  // the songs are the title's, not the game's
   EXPECT_EQ(inventory.size(), 0u);
   EXPECT_EQ(game_menu_open, 0);
   // The fade to the load screen is four times as quick.
@@ -176,14 +219,16 @@ TEST_F(TitleHandOver, ContinueKeepsTheSongsAndOpensTheLoadScreen) {
   EXPECT_EQ(fade, 16);  // the frame of the choice and 15 steps; the 16th is not drawn
 }
 
-TEST_F(TitleHandOver, SuspendLoadLeavesTheInventoryAndPlayTimeToTheSuspendFile) {
+TEST_F(TitleHandOver, SuspendLoadStartsFromNothingAndLeavesTheRestToTheSuspendFile) {
   dir.write("save_data/chap1_save_tyukan.dat", "x");
   scramble_play_state();
   support::drive_title(Moves{{kTitleMainMenu, kKeyAccept}, {kTitleSuspendQuestion, kKeyAccept}});
   ASSERT_TRUE(run_title().returned);
   EXPECT_EQ(suspend_load_request, 1);
-  EXPECT_EQ(inventory, (LineList{L"Rusty Key"}));
-  EXPECT_EQ(play_seconds, 999);
+  // The suspend file brings its own; a short one leaves nothing of the game before.
+  EXPECT_EQ(inventory.size(), 0u);
+  EXPECT_EQ(play_seconds, 0);
+  EXPECT_EQ(zapping_active, 0);
   EXPECT_EQ(hp, 30);
   EXPECT_EQ(scene, 0);
   int fade = 0;
