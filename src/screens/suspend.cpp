@@ -36,7 +36,8 @@ void set_aside(const std::wstring& path) {
 }
 
 // The chapter starts without a resume after all: as a new game does, with no
-// items and no play time (the title left both for the suspend file).
+// items and no play time (the chapter start has cleared both already; this
+// holds for a load that comes any other way too).
 void start_unresumed() {
   inventory.clear();
   play_seconds = 0;
