@@ -95,8 +95,8 @@ std::string base_attributes() { return support::chip_attribute_file({0, 1, 8, 7}
 std::string base_anim_table() { return support::chip_anim_file({0, 0, 1, 0}); }
 
 // The chapters' folders with their chip-set images (one part, and two parts), the
-// map list and the map's script: event 1's page hands routes to events 2 and 6
-// (followed by 3 and 7) and moves 4 and 9 by script.
+// map list and the map's script: event 1's page moves 4 and 9 by script, then
+// hands routes to events 2 and 6 (followed by 3 and 7), walked once it ends.
 void write_chapters() {
   const std::string chips = support::png_bytes(support::PngKind::Rgba, 256, 256, support::unique_pixels(256, 256));
   const std::string anim = support::png_bytes(support::PngKind::Rgba, 64, 32, support::unique_pixels(64, 32));
@@ -117,8 +117,8 @@ void write_chapters() {
       if (c != m.chapter) continue;
       const std::string script = support::script_map_file(
           {{1, 0,
-            {L"eventmove:2,rrrrddddllll,下,fast,,ON", L"eventmove:4,dd,下,zoom", L"eventmove:6,PLACE9:14,下,rush,,ON",
-             L"eventmove:9,uu,下,zoom", L"wait:2"}}});
+            {L"eventmove:4,dd,下,zoom", L"eventmove:9,uu,下,zoom", L"eventmove:2,ddrruullddrruull,下,rush,,ON",
+             L"eventmove:6,PLACE9:14,下,rush,,ON"}}});
       write_file(c + L"/SCRIPT_MAP" + std::to_wstring(m.map) + L".dat", script);
     }
   }
@@ -166,8 +166,10 @@ std::string patched(const std::string& base, std::size_t map_bytes, const std::u
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   start_back_end();
-  // The state resets forget the field's off-screen picture, not the back end.
+  // The state resets forget the field's off-screen picture and the chip-set
+  // images loaded into the graph slots, not the back end's copies of them.
   FreeGraph(offscreen_handle);
+  for (int slot = 0; slot < graph_count(); ++slot) graph_free(slot);
   reset_field_state();
   reset_runtime_state();
   reset_screens_state();

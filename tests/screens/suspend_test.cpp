@@ -444,8 +444,8 @@ TEST_F(Suspend, FarPositionsAreHeldInRangeAndPlayOn) {
   EXPECT_LE(chaser.y, kLastPixel);
   for (const Placed& p : events) {
     EXPECT_EQ(event_enabled_snapshot[p.event], 1) << p.event;
-    EXPECT_LE(std::abs(event_pos[p.event].x), kPositionLimit) << p.event;
-    EXPECT_LE(std::abs(event_pos[p.event].y), kPositionLimit) << p.event;
+    EXPECT_LE(std::abs(std::int64_t{event_pos[p.event].x}), kPositionLimit) << p.event;
+    EXPECT_LE(std::abs(std::int64_t{event_pos[p.event].y}), kPositionLimit) << p.event;
   }
   EXPECT_GT(event_pos[5].y, -40);   // the approaching event just off the map walks down onto it
 }

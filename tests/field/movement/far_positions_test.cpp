@@ -107,8 +107,8 @@ TEST_F(FarPositions, FarPlacementsPlayOnWithinTheRange) {
     frames(kFramesAfter);
 
     for (int e = 0; e < kEventsPerMap; ++e) {
-      EXPECT_LE(std::abs(event_pos[e].x), kPositionLimit) << "event " << e;
-      EXPECT_LE(std::abs(event_pos[e].y), kPositionLimit) << "event " << e;
+      EXPECT_LE(std::abs(std::int64_t{event_pos[e].x}), kPositionLimit) << "event " << e;
+      EXPECT_LE(std::abs(std::int64_t{event_pos[e].y}), kPositionLimit) << "event " << e;
     }
     EXPECT_GT(axis(2), leader_start);   // the leaders walked
     // A far position stays outside the walks' tiles (they are walls there);
