@@ -36,11 +36,10 @@ std::int32_t clamp_to_map(std::int64_t pixels);
 // Events and the stored side-episode leader may stand off the map (routes and
 // scripted moves know no edge).  Their positions, from map data, save files and
 // scripts alike, are held within kPositionLimit pixels either way (tiles within
-// kTileLimit): every real position, on the map or parked off it, is left as it
-// is, and every step, reach and camera offset added later stays far inside 32
-// bits.  Each move holds its result there again.
+// 32,768): every real position, on the map or parked off it, is left as it is,
+// and every step, reach and camera offset added later stays far inside 32 bits.
+// Each move holds its result there again.
 inline constexpr std::int32_t kPositionLimit = 1 << 20;
-inline constexpr std::int32_t kTileLimit = kPositionLimit / kTileSize;
 std::int32_t hold_position(std::int64_t pixels);
 // Row `part` (0 to kMaxChipParts - 1) of the animation table for chip `chip`
 // (0 to kChipAnimChips - 1); 0 outside the table.

@@ -49,7 +49,7 @@ struct Target {
   int column, row, step_dir, facing;
 };
 Target target_for(int e, int choice) {
-  // Positions are held within kPositionLimit, so these tiles stay within kTileLimit.
+  // Positions are held within kPositionLimit, so these tiles fit an int with room to spare.
   const int tx = static_cast<int>(std::int64_t{event_pos[e].x} / kTileSize);
   const int ty = static_cast<int>((std::int64_t{event_pos[e].y} + kTileSize / 2) / kTileSize);
   switch (choice) {
