@@ -5,8 +5,9 @@
 // map data file followed by its first part's ".ata" and ".nam" tables, seven
 // bytes a patch (three of offset, four of a word), so that a short input reaches
 // every placement, page word and setting.  The top two bits of an offset pick
-// the part it counts in: all the files, the placements, the pages and what
-// follows them, or the chip-set tables.  The files are read as the game reads
+// the part it counts in: all the files (in bytes), or in words the placements,
+// the pages and what follows them, or the chip-set tables.  fuzz_map_data.dict
+// holds the words near the limits that far placements need.  The files are read as the game reads
 // them: the main loop enters the map as at a map change (map load, event pages
 // and their start positions), event 1's page starts as its trigger would start
 // it, and field frames are played with the events the map placed: they wander,
@@ -153,9 +154,11 @@ std::string patched(const std::string& base, std::size_t map_bytes, const std::u
                          {kPages, map_bytes - kPages}, {map_bytes, base.size() - map_bytes}};
   std::string files = base;
   for (std::size_t i = 0; i + kPatchBytes <= length; i += kPatchBytes) {
-    const Part& part = parts[patches[i + 2] >> 6];
+    const int which = patches[i + 2] >> 6;
+    const Part& part = parts[which];
     const std::size_t within = patches[i] | patches[i + 1] << 8 | (patches[i + 2] & 0x3F) << 16;
-    const std::size_t offset = part.start + within % part.bytes;
+    // Within the placements, the pages and the tables a patch puts a whole word.
+    const std::size_t offset = which == 0 ? within % part.bytes : part.start + within % (part.bytes / 4) * 4;
     for (std::size_t b = 0; b < 4 && offset + b < files.size(); ++b)
       files[offset + b] = static_cast<char>(patches[i + 3 + b]);
   }
