@@ -1,5 +1,8 @@
 // One frame of the game: input, field logic, map initialisation, screen requests,
 // map loading, the scene, sound, play time, presents, close checks and pacing.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "field/data/event_pages.h"
@@ -23,6 +26,7 @@ namespace {
 constexpr int kMapInitialised = 2;
 constexpr int kFirstEffectSprite = 600;
 constexpr int kLightRadiusDark = 1450;
+constexpr std::int64_t kShadeUnits = 100;   // map_shade counts hundredths of the overlay's alpha
 constexpr int kMenuOpenSound = 3;
 constexpr int kSceneField = 0;
 constexpr int kSceneSave = 1;
@@ -111,7 +115,11 @@ void apply_map_settings() {
   }
   haze_mode = m.haze;
   haze_alpha = 0;
-  if (keep_shade_on_entry == 0) map_shade = m.shade * 100;
+  // A damaged settings word saturates instead of overflowing; the overlay holds
+  // its alpha to 0-255 when drawn.
+  if (keep_shade_on_entry == 0)
+    map_shade = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{m.shade} * kShadeUnits, INT32_MIN, INT32_MAX));
   random_thunder = m.thunder == 1 ? 1 : 0;
   chaser_barred_here =
       (m.chaser_barred == 1 || (chapter_name == L"extrapreview" && current_map == kPreviewChaserMap)) ? 1 : 0;

@@ -2,6 +2,7 @@
 // still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -409,6 +410,8 @@ TEST_F(MainLoop, MapEntryAppliesMapSettings) {
       // A script's darkness on a lit map comes back with a resume; the haze is the map's.
       {"lit while resuming keeps the restored darkness", L"chap1", 2, 0, 3, 0, 0, 0, 2, 0, 7, 9, 0, 1, 0, 0, 1},
       {"kept shade", L"chap1", 2, 0, 0, 4, 0, 0, 0, 1, 0, 9, 55, 0, 0, 0, 0},
+      {"a damaged shade saturates", L"chap1", 2, 0, 0, 1515870760, 0, 0, 0, 0, 0, 9, INT32_MAX, 0, 0, 0, 0},
+      {"a damaged negative shade saturates", L"chap1", 2, 0, 0, INT32_MIN, 0, 0, 0, 0, 0, 9, INT32_MIN, 0, 0, 0, 0},
       {"preview map 7 bars the chaser", L"extrapreview", 7, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0},
       {"preview other map", L"extrapreview", 6, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0},
   };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "field/data/map_data.h"
 #include "game/startup.h"
 #include "runtime/bitmap_text.h"
 #include "runtime/sprites.h"
@@ -779,28 +780,38 @@ TEST_F(SaveLoadScreen, APositionOffTheMapIsBroughtOntoIt) {
   }
 }
 
-// A damaged file's chaser and side-episode positions off the map are brought onto
-// it as well; the chaser then enters at its entry after its delay and walks.
-TEST_F(SaveLoadScreen, ChaserAndStoredPositionsOffTheMapAreBroughtOntoIt) {
+// A damaged file's chaser positions off the map are brought onto it; the chaser
+// then enters at its entry after its delay and walks.  The stored side-episode
+// leader may stand off the map: a tile just off it is kept, a far one is held
+// within kPositionLimit.
+TEST_F(SaveLoadScreen, ChaserPositionsOffTheMapAreBroughtOntoItStoredOnesHeldInRange) {
   constexpr std::int32_t kLargest = 2147483647, kSmallest = -2147483647 - 1;
   constexpr int kLastPixel = 4064;
   constexpr int kFramesUntilWalking = 230;   // the chaser enters after 200
-  SaveFileBuilder slot(support::slot_file_shape());
-  slot.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Hall"));
-  slot.word("chaser_block", 0, kLargest).word("chaser_block", 1, kSmallest).word("chaser_block", 2, 1);
-  slot.word("chaser_block", 3, kSmallest).word("chaser_block", 4, kLargest).text("chaser_map", sjis(L"Hall"));
-  dir_.write(slot_file(0), slot.bytes());
-  SaveFileBuilder zapping(support::zapping_file_shape());
-  zapping.word("zap_stored_pos", 0, kSmallest).word("zap_stored_pos", 1, kLargest);
-  dir_.write(zapping_file(0), zapping.bytes());
+  struct Stored {
+    std::int32_t x, y, want_x, want_y;
+  };
+  for (const Stored s : {Stored{kSmallest, kLargest, -kPositionLimit, kPositionLimit},
+                         Stored{-32, 4096, -32, 4096}, Stored{kPositionLimit + 1, -kPositionLimit - 1,
+                                                             kPositionLimit, -kPositionLimit}}) {
+    SCOPED_TRACE(s.x);
+    SaveFileBuilder slot(support::slot_file_shape());
+    slot.word("header", 0, 320).word("header", 1, 256).text("map_name", sjis(L"Hall"));
+    slot.word("chaser_block", 0, kLargest).word("chaser_block", 1, kSmallest).word("chaser_block", 2, 1);
+    slot.word("chaser_block", 3, kSmallest).word("chaser_block", 4, kLargest).text("chaser_map", sjis(L"Hall"));
+    dir_.write(slot_file(0), slot.bytes());
+    SaveFileBuilder zapping(support::zapping_file_shape());
+    zapping.word("zap_stored_pos", 0, s.x).word("zap_stored_pos", 1, s.y);
+    dir_.write(zapping_file(0), zapping.bytes());
 
-  load_slot(0);
-  EXPECT_EQ(chaser.x, kLastPixel);
-  EXPECT_EQ(chaser.y, 0);
-  EXPECT_EQ(chaser.entry_x, 0);
-  EXPECT_EQ(chaser.entry_y, kLastPixel);
-  EXPECT_EQ(zap_stored_pos[0], 0);
-  EXPECT_EQ(zap_stored_pos[1], kLastPixel);
+    load_slot(0);
+    EXPECT_EQ(chaser.x, kLastPixel);
+    EXPECT_EQ(chaser.y, 0);
+    EXPECT_EQ(chaser.entry_x, 0);
+    EXPECT_EQ(chaser.entry_y, kLastPixel);
+    EXPECT_EQ(zap_stored_pos[0], s.want_x);
+    EXPECT_EQ(zap_stored_pos[1], s.want_y);
+  }
 
   map_init_state = 2;
   for (int i = 0; i < kFramesUntilWalking; ++i) main_loop_step(false);

@@ -4,6 +4,7 @@
 // the process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "field/data/map_data.h"
 #include "game/startup.h"
 #include "screens/records/record_codec.h"
 #include "screens/records/save_records.h"
@@ -450,10 +452,12 @@ TEST_F(Suspend, AKilledSuspendLeavesEachFileOldOrNew) {
   EXPECT_GT(saw_new, 0);
 }
 
-// A damaged suspend file's event, chaser and side-episode positions off the map
-// are brought onto it, as the player's is; the events and the chaser then walk
-// from there (each step, reach and camera offset adds to these positions).
-TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
+// A damaged suspend file's far event and side-episode positions are held within
+// kPositionLimit, and one just off the map is kept (a route may have walked the
+// event there); the chaser's are brought onto the map, as the player's are.  The
+// events and the chaser then play on from there (each step, reach and camera
+// offset adds to these positions).
+TEST_F(Suspend, FarPositionsAreHeldInRangeAndPlayOn) {
   constexpr std::int32_t kLargest = 2147483647, kSmallest = -2147483647 - 1;
   constexpr int kLastPixel = 4064;
   constexpr int kFrames = 60;
@@ -464,10 +468,11 @@ TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
     std::int32_t want_x, want_y;     // after the load
   };
   const std::vector<Placed> events = {
-      {1, kMoveRandom, 320, kLargest, 320, kLastPixel},
-      {2, kMoveApproach, 384, kLargest, 384, kLastPixel},
-      {3, kMoveApproach, kSmallest, kSmallest, 0, 0},
-      {4, kMoveRandom, kLargest, -40, kLastPixel, 0},
+      {1, kMoveRandom, 320, kLargest, 320, kPositionLimit},
+      {2, kMoveApproach, 384, kLargest, 384, kPositionLimit},
+      {3, kMoveApproach, kSmallest, kSmallest, -kPositionLimit, -kPositionLimit},
+      {4, kMoveRandom, kLargest, -40, kPositionLimit, -40},
+      {5, kMoveApproach, 416, -40, 416, -40},
   };
   // The map resumed on (another than the one left) holds the events, each with a
   // page that moves it.
@@ -502,8 +507,8 @@ TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
   EXPECT_EQ(chaser.y, kLastPixel);
   EXPECT_EQ(chaser.entry_x, kLastPixel);
   EXPECT_EQ(chaser.entry_y, 0);
-  EXPECT_EQ(zap_stored_pos[0], kLastPixel);
-  EXPECT_EQ(zap_stored_pos[1], 0);
+  EXPECT_EQ(zap_stored_pos[0], kPositionLimit);
+  EXPECT_EQ(zap_stored_pos[1], -kPositionLimit);
 
   // As after the title's resume: the map loads in the frame of the resume, and
   // the hand-over's mark has its events set up from the staged tables in the next.
@@ -514,16 +519,14 @@ TEST_F(Suspend, PositionsOffTheMapAreBroughtOntoItAndPlayOn) {
   EXPECT_EQ(suspend_restore_count, 0);
   EXPECT_EQ(chaser.present, 1);
   EXPECT_LT(chaser.y, kLastPixel);   // it walks up toward the player
-  std::vector<EventPosition> at = {EventPosition{chaser.x, chaser.y}};
+  EXPECT_GE(chaser.x, 0);
+  EXPECT_LE(chaser.x, kLastPixel);
+  EXPECT_GE(chaser.y, 0);
+  EXPECT_LE(chaser.y, kLastPixel);
   for (const Placed& p : events) {
     EXPECT_EQ(event_enabled_snapshot[p.event], 1) << p.event;
-    at.push_back(event_pos[p.event]);
+    EXPECT_LE(std::abs(std::int64_t{event_pos[p.event].x}), kPositionLimit) << p.event;
+    EXPECT_LE(std::abs(std::int64_t{event_pos[p.event].y}), kPositionLimit) << p.event;
   }
-  EXPECT_NE(event_pos[2].y, kLastPixel);   // the approaching event walks up too
-  for (const EventPosition& pos : at) {
-    EXPECT_GE(pos.x, 0);
-    EXPECT_LE(pos.x, kLastPixel);
-    EXPECT_GE(pos.y, 0);
-    EXPECT_LE(pos.y, kLastPixel);
-  }
+  EXPECT_GT(event_pos[5].y, -40);   // the approaching event just off the map walks down onto it
 }

@@ -126,8 +126,8 @@ void read_placements(FileHandle file, int m) {
   for (int e = 0; e < kEventsPerMap; ++e) {
     if (3 * kFileEvents + e >= got) continue;  // this event's entry was not all read
     const int index = m * kEventsPerMap + e;
-    project_event_start[index] = {wrapping(std::int64_t{x[e]} * kTileSize),
-                                  wrapping(std::int64_t{y[e]} * kTileSize)};
+    project_event_start[index] = {hold_position(std::int64_t{x[e]} * kTileSize),
+                                  hold_position(std::int64_t{y[e]} * kTileSize)};
     if (e == 0) continue;
     project_event_enabled[index] = width[e] > 0 ? 1 : 0;
     event_sizes[index] = {wrapping(std::int64_t{width[e]} - 1), wrapping(std::int64_t{height[e]} - 1)};
@@ -206,6 +206,10 @@ std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row) {
 
 std::int32_t clamp_to_map(std::int64_t pixels) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, 0, kLastTilePixel));
+}
+
+std::int32_t hold_position(std::int64_t pixels) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(pixels, -kPositionLimit, kPositionLimit));
 }
 
 std::int32_t chip_anim_row(int chip, int part) {

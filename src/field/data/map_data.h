@@ -30,10 +30,17 @@ std::int32_t map_cell(const MapLayer& layer, int column, int row);
 std::int32_t map_cell_attribute(const MapLayer& layer, int column, int row);
 // The top-left pixel of the last tile, on either axis.
 inline constexpr std::int32_t kLastTilePixel = (kMapSide - 1) * kTileSize;
-// A pixel position brought onto the map (0 to kLastTilePixel).  Positions from
-// scripts and save files can be anything; on the map, every step, reach and
-// camera offset added to them later stays far inside 32 bits.
+// A pixel position brought onto the map (0 to kLastTilePixel): for the player
+// and the chaser, which stand on the map.
 std::int32_t clamp_to_map(std::int64_t pixels);
+// Events and the stored side-episode leader may stand off the map (routes and
+// scripted moves know no edge).  Their positions, from map data, save files and
+// scripts alike, are held within kPositionLimit pixels either way (tiles within
+// 32,768): every real position, on the map or parked off it, is left as it is,
+// and every step, reach and camera offset added later stays far inside 32 bits.
+// Each move holds its result there again.
+inline constexpr std::int32_t kPositionLimit = 1 << 20;
+std::int32_t hold_position(std::int64_t pixels);
 // Row `part` (0 to kMaxChipParts - 1) of the animation table for chip `chip`
 // (0 to kChipAnimChips - 1); 0 outside the table.
 std::int32_t chip_anim_row(int chip, int part);

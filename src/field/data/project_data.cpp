@@ -9,6 +9,7 @@
 #include "archive/file_ops.h"
 #include "field/data/event_pages.h"
 #include "field/data/item_names.h"
+#include "field/data/map_data.h"
 #include "field/field.h"
 #include "platform/platform.h"
 #include "runtime/bitmap_text.h"
@@ -105,6 +106,8 @@ ProjectResult read_project_blocks() {
   read_block(in, project_page_counts, sizeof(project_page_counts));
   skip_block(in, kReservedBlock10Bytes);
   read_block(in, project_event_start, sizeof(project_event_start));
+  // Events may be placed off the map, within kPositionLimit like every event position.
+  for (EventPosition& start : project_event_start) start = {hold_position(start.x), hold_position(start.y)};
   read_text_block(in, kFlagNamesBytes, flag_names);
   read_block(in, event_pages, sizeof(event_pages));
   read_text_block(in, kItemNamesBytes, item_names);

@@ -171,6 +171,8 @@ int script_screen_position(const std::wstring& arg) {
   return std::clamp(script_number(arg), -kScreenPositionLimit, kScreenPositionLimit);
 }
 
-std::int32_t script_tile_pixels(const std::wstring& arg) {
-  return clamp_to_map(static_cast<std::int64_t>(script_number(arg)) * kTileSize);
+std::int32_t script_tile_position(const std::wstring& arg) {
+  return hold_position(static_cast<std::int64_t>(script_number(arg)) * kTileSize);
 }
+
+std::int32_t script_tile_pixels(const std::wstring& arg) { return clamp_to_map(script_tile_position(arg)); }

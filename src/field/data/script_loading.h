@@ -44,8 +44,12 @@ std::wstring chapter_file_path(const std::wstring& folder, const std::wstring& n
 int script_list_index(const LineList& list, const std::wstring& name);
 // A map name's number; a name not listed, or listed past the 48 maps, is -1.
 int script_map_index(const std::wstring& name);
-// A tile argument in pixels (times 32); a tile off the map gives the map's edge.
+// A tile argument in pixels (times 32); a tile off the map gives the map's edge
+// (for the player, the chaser and the route builder).
 std::int32_t script_tile_pixels(const std::wstring& arg);
+// A tile argument in pixels held within kPositionLimit: a tile off the map stays
+// off it (where a party may be parked).
+std::int32_t script_tile_position(const std::wstring& arg);
 // A screen position argument (a caption's or a picture's x or y) in pixels, held
 // within kScreenPositionLimit either way: far outside the 640 x 480 picture, and
 // near enough that the pen steps and image sizes drawing adds to it stay in range.

@@ -31,10 +31,10 @@ void step_one_pixel(int e) {
   EventPosition& pos = event_pos[e];
   bool x_moved = false;
   switch (event_step_dir[e]) {
-    case kStepUp: --pos.y; break;
-    case kStepRight: ++pos.x; x_moved = true; break;
-    case kStepDown: ++pos.y; break;
-    case kStepLeft: --pos.x; x_moved = true; break;
+    case kStepUp: pos.y = hold_position(std::int64_t{pos.y} - 1); break;
+    case kStepRight: pos.x = hold_position(std::int64_t{pos.x} + 1); x_moved = true; break;
+    case kStepDown: pos.y = hold_position(std::int64_t{pos.y} + 1); break;
+    case kStepLeft: pos.x = hold_position(std::int64_t{pos.x} - 1); x_moved = true; break;
     default: break;
   }
   --event_step_left[e];
@@ -49,8 +49,9 @@ struct Target {
   int column, row, step_dir, facing;
 };
 Target target_for(int e, int choice) {
-  const int tx = event_pos[e].x / kTileSize;
-  const int ty = (event_pos[e].y + kTileSize / 2) / kTileSize;
+  // Positions are held within kPositionLimit, so these tiles fit an int with room to spare.
+  const int tx = static_cast<int>(std::int64_t{event_pos[e].x} / kTileSize);
+  const int ty = static_cast<int>((std::int64_t{event_pos[e].y} + kTileSize / 2) / kTileSize);
   switch (choice) {
     case 1: return {tx, ty - 1, kStepUp, kFacingUp};
     case 2: return {tx + 1, ty, kStepRight, kFacingRight};
@@ -169,7 +170,7 @@ void event_follow_route(int e) {
     event_route_progress[e] = 0;
     if (speed != kRushSpeed) break;
   }
-  event_pos[e] = EventPosition{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+  event_pos[e] = EventPosition{hold_position(x), hold_position(y)};
 }
 
 void update_event_movement() {
@@ -183,8 +184,10 @@ void update_event_movement() {
       case kMoveApproach: if (!scripted) event_approach_player(e); break;
       case kMoveLockstep:
         if (e > 0) {
-          event_pos[e].x += event_pos[e - 1].x - event_prev_pos[e - 1].x;
-          event_pos[e].y += event_pos[e - 1].y - event_prev_pos[e - 1].y;
+          const EventPosition& leader = event_pos[e - 1];
+          const EventPosition& before = event_prev_pos[e - 1];
+          event_pos[e].x = hold_position(std::int64_t{event_pos[e].x} + leader.x - before.x);
+          event_pos[e].y = hold_position(std::int64_t{event_pos[e].y} + leader.y - before.y);
         }
         break;
       case kMoveRoute: if (!scripted) event_follow_route(e); break;

@@ -63,8 +63,8 @@ void command_startzap() {
   if (zapping_active == 1) return;
   set_if_found(zap_target_map, script_map_index(script_args[0]));
   chaser_placed = 0;
-  zap_stored_pos[0] = script_tile_pixels(script_args[1]);
-  zap_stored_pos[1] = script_tile_pixels(script_args[2]);
+  zap_stored_pos[0] = script_tile_position(script_args[1]);
+  zap_stored_pos[1] = script_tile_position(script_args[2]);
   set_if_found(zap_stored_graphic, script_list_index(chara_names, script_args[3]));
   const int facing = script_facing(script_args[4]);
   if (facing >= 0) zap_stored_facing = facing;
@@ -105,9 +105,9 @@ void command_dozap() {
 
 // Ends the side episode: the inventory becomes the items of the five lists, in
 // list order, followed by the items it held that no list accounts for (those got
-// under a set without a list of its own).  Outside a side episode nothing changes.
+// under a set without a list of its own).  Scripts also end plain "setplayer"
+// sets this way, outside a side episode.
 void command_endzap() {
-  if (zapping_active != 1) return;
   zapping_active = 0;
   zap_target_map = -1;
   party_set = 0;

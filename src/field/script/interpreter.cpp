@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "field/data/event_pages.h"
+#include "field/data/map_data.h"
 #include "field/data/script_loading.h"
 #include "field/field.h"
 #include "field/script/command_table.h"
@@ -210,8 +211,8 @@ void scripted_move_step() {
     if (token.known) {
       walks = token.walks;
       const int dx = token.dx * move_speed, dy = token.dy * move_speed;
-      event_pos[t].x = clamp_i32(static_cast<std::int64_t>(event_pos[t].x) + dx);
-      event_pos[t].y = clamp_i32(static_cast<std::int64_t>(event_pos[t].y) + dy);
+      event_pos[t].x = hold_position(static_cast<std::int64_t>(event_pos[t].x) + dx);
+      event_pos[t].y = hold_position(static_cast<std::int64_t>(event_pos[t].y) + dy);
       const bool sets_facing = token.facing >= 0 && (token.facing_always || move_animate == 1);
       if (sets_facing) target.facing = token.facing;
       if (t == 0) {

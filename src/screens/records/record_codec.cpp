@@ -56,7 +56,7 @@ void get_positions(const unsigned char* at, int present, void* into) {
   if (into == nullptr) return;
   get_words(at, present, into);
   std::int32_t* const words = static_cast<std::int32_t*>(into);
-  for (int i = 0; i < present / 4; ++i) words[i] = clamp_to_map(words[i]);
+  for (int i = 0; i < present / 4; ++i) words[i] = hold_position(words[i]);
 }
 
 std::wstring staged_path(const std::wstring& path) { return path + kStagedSuffix; }

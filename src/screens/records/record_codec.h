@@ -15,7 +15,7 @@
 
 enum class FieldKind {
   Words,   // 32-bit words: written from `from` (zeros when null), read into `into` (dropped when null)
-  Positions,  // pixel positions: as Words, but each word read is brought onto the map
+  Positions,  // event pixel positions: as Words, but each word read is held within kPositionLimit
   Text,    // one text, cut to fit with its zero byte; read up to its first zero byte
   Lines,   // a line list joined with line feeds, as a text
   Custom,  // `put` fills the field, `get` takes what the file holds of it

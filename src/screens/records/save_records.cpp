@@ -86,7 +86,7 @@ void put_chaser_block(unsigned char* at, int) {
 void get_chaser_block(const unsigned char* at, int present) {
   std::int32_t* const targets[] = {&chaser.x, &chaser.y, &chaser.enabled, &chaser.entry_x, &chaser.entry_y};
   get_block(at, present, targets, 5);
-  // The positions are brought onto the map, as those of a positions field are.
+  // The chaser stands on the map: its positions are brought onto it.
   for (std::int32_t* position : {&chaser.x, &chaser.y, &chaser.entry_x, &chaser.entry_y})
     *position = clamp_to_map(*position);
 }

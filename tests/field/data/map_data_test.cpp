@@ -113,13 +113,17 @@ TEST_F(MapData, PlacementsLayersAndMapNames) {
   EXPECT_EQ(map_names, (LineList{L"広間", L"", L"庭"}));
 }
 
-TEST_F(MapData, ExtremePlacementValuesWrapInsteadOfOverflowing) {
+// Start tiles whose pixels pass 32 bits are held within kPositionLimit (tiles
+// just off the map stay as they are); the extents wrap instead of overflowing.
+TEST_F(MapData, ExtremePlacementValuesAreHeldOrWrapInsteadOfOverflowing) {
   constexpr std::int32_t kMax = 0x7fffffff;
   constexpr std::int32_t kMin = -kMax - 1;
-  write_map(MapDataBuilder().place(10, kMax, kMin, kMin, kMax));
+  write_map(MapDataBuilder().place(10, kMax, kMin, kMin, kMax).place(11, -1, 128, 1, 1));
   map_data_read();
-  EXPECT_EQ(project_event_start[kMap * 64 + 10].x, -32);
-  EXPECT_EQ(project_event_start[kMap * 64 + 10].y, 0);
+  EXPECT_EQ(project_event_start[kMap * 64 + 10].x, kPositionLimit);
+  EXPECT_EQ(project_event_start[kMap * 64 + 10].y, -kPositionLimit);
+  EXPECT_EQ(project_event_start[kMap * 64 + 11].x, -32);
+  EXPECT_EQ(project_event_start[kMap * 64 + 11].y, 4096);
   EXPECT_EQ(event_sizes[kMap * 64 + 10].w, kMax);
   EXPECT_EQ(event_sizes[kMap * 64 + 10].h, kMax - 1);
 

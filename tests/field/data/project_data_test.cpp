@@ -1,11 +1,14 @@
 // Reading the project data file and loading a project.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "field/data/map_data.h"
 #include "field/field.h"
 #include "platform/headless.h"
 #include "runtime/chapter_resources.h"
@@ -99,6 +102,23 @@ TEST_F(ProjectFile, EveryIntegerBlockLandsInItsTable) {
   EXPECT_EQ(chip_attributes[256], -5);
   EXPECT_EQ(event_sizes[3071].h, 77);  // the file has no heights
   EXPECT_EQ(event_sizes[5].h, 77);
+}
+
+// Event start positions past the position limit are held at it; those just off
+// the map stay where they are.
+TEST_F(ProjectFile, FarEventStartsAreHeldWithinThePositionLimit) {
+  ProjectDataBuilder builder;
+  const std::int32_t words[] = {INT32_MAX, INT32_MIN, -32, 4096, kPositionLimit + 1, -kPositionLimit - 1};
+  for (std::size_t i = 0; i < std::size(words); ++i) builder.set_i32(B::kEventStarts, 2 * 64 * 5 + i, words[i]);
+  write(builder);
+  ASSERT_TRUE(read_project_file());
+  const EventPosition* starts = &project_event_start[5 * 64];
+  EXPECT_EQ(starts[0].x, kPositionLimit);
+  EXPECT_EQ(starts[0].y, -kPositionLimit);
+  EXPECT_EQ(starts[1].x, -32);
+  EXPECT_EQ(starts[1].y, 4096);
+  EXPECT_EQ(starts[2].x, kPositionLimit);
+  EXPECT_EQ(starts[2].y, -kPositionLimit);
 }
 
 TEST_F(ProjectFile, TextBlocksKeepLineNumbersAndStopAtTheirOwnEnd) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "field/data/map_data.h"
 #include "script_fixture.h"
 #include "state/field_state.h"
 #include "state/runtime_state.h"
@@ -173,8 +174,10 @@ TEST_F(PartyCommands, StartzapLeavesWhatItCannotFind) {
       {"set 5 has no list", L"startzap:map1,0,0,,,,,,,,,0", 5, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}}, {}},
       {"a negative set has no list", L"startzap:map1,0,0,,,,,,,,,0", -2, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}},
        {}},
-      {"far tiles give the map's edge", L"startzap:map1,99999999,-99999999,,,,,,,,,0", 0, 1,
-       {4064, 0, 1, 2, 0, {1, 1, 1}, {}}, {}},
+      {"tiles just off the map are kept", L"startzap:map1,-1,-2,,,,,,,,,0", 0, 1,
+       {-32, -64, 1, 2, 0, {1, 1, 1}, {}}, {}},
+      {"far tiles are held within the position limit", L"startzap:map1,99999999,-99999999,,,,,,,,,0", 0, 1,
+       {kPositionLimit, -kPositionLimit, 1, 2, 0, {1, 1, 1}, {}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,9 +282,9 @@ TEST_F(PartyCommands, EndzapMergesTheListsInOrderDuplicatesIncluded) {
   EXPECT_EQ(party_inventories[1], (LineList{L"Key", L"Lamp"}));
 }
 
-// endzap loses no item: outside a side episode it changes nothing, and items got
-// under a set without a list of its own (none, or 5) stay in the inventory after
-// the lists' items.
+// endzap loses no item, in a side episode or outside one: the lists' items in
+// list order, then the items got under a set without a list of its own (none, or
+// 5); the set becomes 0.
 TEST_F(PartyCommands, EndzapLosesNoItem) {
   struct Case {
     const char* what;
@@ -291,7 +294,11 @@ TEST_F(PartyCommands, EndzapLosesNoItem) {
   };
   const std::vector<Case> cases = {
       {"outside an episode, no set", {L"flag:40,ON", L"flag:41,ON"}, {L"Key", L"Coin"}, 0, 0},
-      {"outside an episode, set 2", {L"setplayer:hero_face.png,Ann,,,2", L"flag:40,ON"}, {L"Key"}, 2, 0},
+      // The coin under set 2, the lamp under no set, the key under set 1; ended under set 2.
+      {"outside an episode, set 2",
+       {L"setplayer:hero_face.png,Ann,,,2", L"flag:41,ON", L"setplayer:hero_face.png,Ann,,,0", L"flag:42,ON",
+        L"setplayer:hero_face.png,Ann,,,1", L"flag:40,ON", L"setplayer:hero_face.png,Ann,,,2"},
+       {L"Key", L"Coin", L"Lamp"}, 0, 0},
       {"the other party's set has no list",
        {L"setplayer:hero_face.png,Ann,,,1", L"flag:40,ON", L"startzap:map6,2,2,girl.png,D,girl_face.png,Bo,,,,,5",
         L"dozap", L"flag:41,ON", L"dozap", L"flag:42,ON"},
