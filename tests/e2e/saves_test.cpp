@@ -19,6 +19,33 @@
 
 namespace {
 
+// The in-game menu's "Suspend", then "Yes"; at_question runs while the question
+// waits.  Ends on the title with the suspend files written.
+void suspend_from_the_menu(e2e::Walkthrough& walk, std::function<void()> at_question = [] {}) {
+  // The menu: "Tools", "Victims", "Suspend", "Quit", "Close".
+  walk.tap(e2e::kEscape)
+      .until([] { return game_menu_open == 1; }, "the menu")
+      .wait_frames(3)
+      .tap(e2e::kDown)
+      .wait_frames(3)
+      .tap(e2e::kDown)
+      .wait_frames(3)
+      .tap(e2e::kEnter)
+      .until([] { return game_menu_state == kGameMenuSuspendQuestion; }, "the suspend question")
+      .wait_frames(3)
+      .then(std::move(at_question))
+      .tap(e2e::kEnter)  // "Yes"
+      .until([] { return chapter_name == L"title"; }, "the title after suspending", 300);
+}
+
+// After a restart of the program: "Chapter 1", "Yes" to the suspend question.
+void resume_chapter_1(e2e::Walkthrough& walk) {
+  e2e::to_main_menu(walk);
+  e2e::title_key(walk, kTitleMainMenu, e2e::kEnter);         // "Chapter 1"
+  e2e::title_key(walk, kTitleSuspendQuestion, e2e::kEnter);  // "Load suspend data ...": "Yes"
+  e2e::until_chapter_started(walk);
+}
+
 // After a load or a resume: Ren in the hall with what he had.
 void expect_ren_in_the_hall_with_the_photo() {
   EXPECT_EQ(chapter_name, L"chap1");
@@ -85,29 +112,14 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
   {
     e2e::Walkthrough walk;
     e2e::new_game_to_the_candle(walk);
-    // The menu: "Tools", "Victims", "Suspend", "Quit", "Close".
-    walk.tap(e2e::kEscape)
-        .until([] { return game_menu_open == 1; }, "the menu")
-        .wait_frames(3)
-        .tap(e2e::kDown)
-        .wait_frames(3)
-        .tap(e2e::kDown)
-        .wait_frames(3)
-        .tap(e2e::kEnter)
-        .until([] { return game_menu_state == 11; }, "the suspend question")
-        .wait_frames(3)
-        .tap(e2e::kEnter)  // "Yes"
-        .until([] { return chapter_name == L"title"; }, "the title after suspending", 300);
+    suspend_from_the_menu(walk);
     ASSERT_TRUE(walk.play());
   }
   EXPECT_EQ(folder.dir().read("save_data/chap1_save_tyukan.dat").size(), 41620u);
 
   folder.restart_program();
   e2e::Walkthrough walk;
-  e2e::to_main_menu(walk);
-  e2e::title_key(walk, kTitleMainMenu, e2e::kEnter);         // "Chapter 1"
-  e2e::title_key(walk, kTitleSuspendQuestion, e2e::kEnter);  // "Load suspend data ...": "Yes"
-  e2e::until_chapter_started(walk);
+  resume_chapter_1(walk);
   walk.wait_frames(2).then([&folder] {
     expect_ren_in_the_hall_with_the_photo();
     EXPECT_EQ(player_x, 16 * 32);
@@ -122,33 +134,6 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
 // during the side episode, the music a jingle held silent
 
 namespace {
-
-// The in-game menu's "Suspend", then "Yes"; at_question runs while the question
-// waits.  Ends on the title with the suspend files written.
-void suspend_from_the_menu(e2e::Walkthrough& walk, std::function<void()> at_question = [] {}) {
-  // The menu: "Tools", "Victims", "Suspend", "Quit", "Close".
-  walk.tap(e2e::kEscape)
-      .until([] { return game_menu_open == 1; }, "the menu")
-      .wait_frames(3)
-      .tap(e2e::kDown)
-      .wait_frames(3)
-      .tap(e2e::kDown)
-      .wait_frames(3)
-      .tap(e2e::kEnter)
-      .until([] { return game_menu_state == kGameMenuSuspendQuestion; }, "the suspend question")
-      .wait_frames(3)
-      .then(std::move(at_question))
-      .tap(e2e::kEnter)  // "Yes"
-      .until([] { return chapter_name == L"title"; }, "the title after suspending", 300);
-}
-
-// After a restart of the program: "Chapter 1", "Yes" to the suspend question.
-void resume_chapter_1(e2e::Walkthrough& walk) {
-  e2e::to_main_menu(walk);
-  e2e::title_key(walk, kTitleMainMenu, e2e::kEnter);         // "Chapter 1"
-  e2e::title_key(walk, kTitleSuspendQuestion, e2e::kEnter);  // "Load suspend data ...": "Yes"
-  e2e::until_chapter_started(walk);
-}
 
 // The attic's darkness (setdark 700 around Mina on (10, 9)): the walls in its
 // lower corners, far from her, nearly black (about 242424 lit), the boards lit
