@@ -397,6 +397,9 @@ const Situation kSituations[] = {
     {"after the staff roll", after_the_staff_roll, false},
 };
 
+// GoogleTest shows a row by its words, not its bytes.
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
+
 void route(Walkthrough& walk, Recorder& rec, bool attic) {
   new_game_into_the_hall(walk, rec);
   if (attic) on_to_the_attic(walk, rec);
