@@ -47,7 +47,18 @@ void set_barred(int row, int value) {
 }
 
 // A chapter whose folder and archive are both missing has nothing to start.
-bool chapter_data_exists(const wchar_t* folder) { return folder_or_archive_exists(folder); }
+// Chapter rows are bits 0-4, extra rows 5-8.  The folders are looked for once in
+// a run of the title, not in every frame the menus are shown.
+bool without_data(int bit) {
+  if (title_run.folders_missing < 0) {
+    title_run.folders_missing = 0;
+    for (int n = 0; n < kRowChapterCount; ++n)
+      if (!folder_or_archive_exists(kChapterFolders[n])) title_run.folders_missing |= 1 << n;
+    for (int n = 0; n < kExtraRows; ++n)
+      if (!folder_or_archive_exists(kExtraFolders[n])) title_run.folders_missing |= 1 << (kRowChapterCount + n);
+  }
+  return (title_run.folders_missing >> bit & 1) != 0;
+}
 
 bool save_file_exists(const wchar_t* format) {
   return disk_file_exists(wformat(format, chapter_name.c_str()).c_str());
@@ -103,8 +114,7 @@ MenuOutcome title_main_menu() {
   set_rows({L"Chapter 1", L"Chapter 2", L"Chapter 3", L"Chapter 4", L"Chapter 5", L"Extra", L"Victims",
             L"Configuration", L"Exit Game"});
   for (int row = 0; row < kRowExitGame; ++row) {
-    const bool without_data = row < kRowChapterCount && !chapter_data_exists(kChapterFolders[row]);
-    set_barred(row, without_data ? 1 : 0);
+    set_barred(row, row < kRowChapterCount && without_data(row) ? 1 : 0);
   }
   vertical_selector_update(title_hover, kMainMenuY);
   title_hover = selector_last_index;
@@ -188,7 +198,7 @@ void title_extra_menu() {
   for (int n = 0; n < kExtraRows; ++n) {
     const bool open = unlock_notices[n] == 1;
     lines_push(selector_entries, open ? kExtraTitles[n] : L"?????");
-    set_barred(n, open && chapter_data_exists(kExtraFolders[n]) ? 0 : 1);
+    set_barred(n, open && !without_data(kRowChapterCount + n) ? 0 : 1);
   }
   lines_push(selector_entries, L"Back");
   set_barred(kRowBack, 0);

@@ -122,6 +122,9 @@ struct TitleRun {
   bool notice_accept = false;            // accept seen while a notice waits
   bool title_leave = false;              // a chapter start was decided
   std::int32_t frames_presented = 0;     // pictures presented in this run
+  // A bit for each chapter (0-4) and extra chapter (5-8) whose folder and archive
+  // are both missing, looked for once in a run; -1 until then.
+  std::int32_t folders_missing = -1;
 };
 extern TitleRun title_run;
 extern std::int32_t title_presents;           // pictures the title screen has presented in all
