@@ -15,42 +15,29 @@
 #include "runtime/text.h"
 #include "screens/screens.h"
 #include "state/field_state.h"
+#include "state/play_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 
 namespace {
 
-constexpr int kListEntries = 64;
 constexpr std::uint32_t kDirectoryBit = 0x4000;
 constexpr int kExitPlatformFailed = 1;
 
+// The play state's start values (a chapter start sets the same ones again),
+// the tables' sizes, the item names that stand until a project replaces them and
+// the message speed the second settings file may change.
 void set_world_defaults() {
-  init_route_and_inventory_lists();
   frame_table_resize(kFrameCount);
   sprite_table_resize(kSpriteCount);
   crt_srand(static_cast<std::uint32_t>(CurrentTimeSeconds()));
-  shown_map = 0;
-  hp = 30;
-  script_lines.clear();
-  lines_push(script_lines, L"\u25CF");
-  quake1_on = 10;
-  save_cursor = 1;
-  message_window_y = 480;
-  choice_window_x = 640;
-  face_window_x = -150;
+  set_play_start_values();
   for (int i = 0; i < kItemCount; ++i) lines_push(item_names, wformat(L"%d:", i));
   item_texts.resize(kItemCount);
-  for (std::int32_t& v : layer_override) v = 0;
   message_speed_fallback = 1;
-  for (std::int32_t& v : event_alpha) v = 255000;
 }
 
 }  // namespace
-
-void init_route_and_inventory_lists() {
-  event_routes.resize(kListEntries);
-  inventory.resize(kListEntries);
-}
 
 void setup_display_and_platform() {
   SetFlipVSyncWait(settings->VerticalSync >= 1 ? 1 : 0);
@@ -111,10 +98,6 @@ void WinMain() {
   load_chk_page();
   load_project();
   title_request = 1;
-  player_x = 0;
-  player_y = 0;
-  camera_x = -320;
-  camera_y = -240;
   refresh_event_pages(0);
   bool first = true;
   while (main_loop_step(first)) first = false;

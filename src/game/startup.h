@@ -6,7 +6,6 @@ inline constexpr int kPlayTimeFrames = 60;  // frames per second of play time
 
 // The program's entry; never returns (the process ends inside the loop).
 [[noreturn]] void WinMain();
-void init_route_and_inventory_lists();
 void setup_display_and_platform();
 // Makes the folder "save_data" exist (an archive of it counts).
 void ensure_save_folder();

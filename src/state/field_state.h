@@ -496,9 +496,12 @@ extern std::int32_t ray_layer_alpha[kRayMaxLayers];
 // kept from layer to layer and frame to frame when a search finds none.
 extern std::int32_t ray_key_a, ray_key_b;
 
-// Puts the play state back to its value at program start: every global above
+// Puts the play state back to the values the globals are defined with, as the
+// program holds them before start-up sets its start values: every global above
 // but the chapter's project data, its translated item names and the opening's
-// key frames, which come from the chapter's files.  A chapter start calls it.
+// key frames, which come from the chapter's files.  A chapter start calls it
+// through reset_play_state (state/play_state.h), which then sets the start
+// values.
 void reset_field_play_state();
-// Puts every global above back to its value at program start.
+// Puts every global above back to the value it is defined with.
 void reset_field_state();

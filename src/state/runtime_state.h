@@ -183,12 +183,13 @@ extern LineList effect_names;
 extern std::int32_t portrait_left_x, portrait_right_x;
 extern std::int32_t mapchip_folder_exists;
 
-// Puts the play state back to its value at program start: the main loop's map
+// Puts the play state back to the values the globals are defined with, as the
+// program holds them before start-up sets its start values: the main loop's map
 // and play-time counters, the in-game menu's choice windows, the music channels,
 // the jingle and the positional music.  The settings, input, display, sprite and
 // sound tables, the title's selector and the chapter's resources are kept.  A
-// chapter start calls it.
+// chapter start calls it through reset_play_state (state/play_state.h).
 void reset_runtime_play_state();
-// Puts every global above back to its value at program start (the tables' platform
-// handles are forgotten, not freed).
+// Puts every global above back to the value it is defined with (the tables'
+// platform handles are forgotten, not freed).
 void reset_runtime_state();

@@ -248,12 +248,13 @@ extern std::int32_t victims_number[kVictimsListMax];
 extern std::int32_t victims_total[kVictimsChapterCount];
 extern std::int32_t victims_collected[kVictimsChapterCount];
 
-// Puts the play state back to its value at program start: the requests of the
+// Puts the play state back to the values the globals are defined with, as the
+// program holds them before start-up sets its start values: the requests of the
 // game to the main loop, the resume, the play time, the save and load screen and
 // the in-game menu.  The scene and the suspend-load request (the title's choice),
 // the progress tables and viewed pages, the settings' display mode and the
 // title, configuration, game-over, staff-roll and victims screens are kept.  A
-// chapter start calls it.
+// chapter start calls it through reset_play_state (state/play_state.h).
 void reset_screens_play_state();
-// Puts every global above back to its value at program start.
+// Puts every global above back to the value it is defined with.
 void reset_screens_state();

@@ -4,7 +4,10 @@
 // staff roll), "New Game" and the chapter's start through the courtyard into
 // the hall give the same pictures, sounds and play state as "New Game" after a
 // fresh start of the program with the same files on disk (settings, progress,
-// read pages) and the random numbers drawn the same way.
+// read pages) and the random numbers drawn the same way.  The fresh start's
+// play state is the copy the test program took at its own start, before any
+// test ran and without any reset, so a value the chapter start's reset misses
+// shows as a difference.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "e2e/sample_game.h"
@@ -21,6 +23,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/play_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,88 +34,7 @@ using e2e::Walkthrough;
 // The seed the random numbers start from at the chapter's start in both runs.
 constexpr std::uint32_t kSeed = 2718;
 
-// ---- a snapshot of the play state: one entry per global, its bytes hashed
-
-std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-struct Snapshot {
-  std::map<std::string, std::uint64_t> values;
-
-  void text(const std::string& name, const std::wstring& t) {
-    values[name] = fnv(t.data(), t.size() * sizeof(wchar_t));
-  }
-  template <class T>
-  void add(const std::string& name, const T& v) {
-    if constexpr (std::is_trivially_copyable_v<T>) {
-      values[name] = fnv(&v, sizeof v);
-    } else if constexpr (std::is_array_v<T>) {
-      for (std::size_t i = 0; i < std::extent_v<T>; ++i) add(name + "[" + std::to_string(i) + "]", v[i]);
-    } else {
-      one(name, v);
-    }
-  }
-  void one(const std::string& name, const std::wstring& t) { text(name, t); }
-  void one(const std::string& name, const LineList& list) {
-    std::wstring joined;
-    for (const std::wstring& line : list) joined += line + L'\n';
-    text(name, joined);
-  }
-  void one(const std::string& name, const std::deque<std::int32_t>& q) {
-    const std::vector<std::int32_t> v(q.begin(), q.end());
-    values[name] = fnv(v.data(), v.size() * sizeof(std::int32_t), v.size());
-  }
-  void one(const std::string& name, const std::deque<FadeSubtitle>& q) {
-    add(name + ".size", q.size());
-    for (std::size_t i = 0; i < q.size(); ++i) {
-      const FadeSubtitle& f = q[i];
-      const std::int32_t words[] = {f.x, f.y, f.fade_in_step, f.fade_out_step, f.hold_frames, f.transparency, f.state};
-      add(name + "[" + std::to_string(i) + "]", words);
-      text(name + "[" + std::to_string(i) + "].text", f.text);
-    }
-  }
-  void one(const std::string& name, const std::unique_ptr<Subtitle>& s) {
-    if (!s) return add(name, 0);
-    const std::int32_t words[] = {s->x, s->y};
-    add(name, words);
-    text(name + ".text", s->text);
-  }
-  void one(const std::string& name, const MusicChannel& c) {
-    const std::int32_t words[] = {c.volume, c.target, c.step, c.mode, c.restart};
-    add(name, words);
-    text(name + ".file_name", c.file_name);
-    text(name + ".base_name", c.base_name);
-  }
-  void one(const std::string& name, const PointBgm& p) {
-    const std::int32_t words[] = {p.enabled, p.tile_x, p.tile_y, p.volume_source, p.factor};
-    add(name, words);
-    text(name + ".file_name", p.file_name);
-  }
-  void one(const std::string& name, const GameMenuRun& r) {
-    const std::int32_t words[] = {r.previous_state, r.shown_item, r.face_graphics[0], r.face_graphics[1],
-                                  r.face_graphics[2], r.suspend_failed};
-    add(name, words);
-    one(name + ".description", r.description);
-  }
-  // The sprites by what they show: their records and the frames they show (the
-  // frame table itself also holds frames that no sprite shows any more).
-  void one(const std::string& name, const std::vector<std::unique_ptr<Sprite>>& list) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) continue;
-      const std::string at = name + "[" + std::to_string(i) + "]";
-      add(at, *list[i]);
-      if (list[i]->frame >= 0 && static_cast<std::size_t>(list[i]->frame) < frames.size())
-        add(at + ".frame", frames[static_cast<std::size_t>(list[i]->frame)]);
-    }
-  }
-  template <class T>
-  void one(const std::string& name, const std::vector<T>& v) {
-    for (std::size_t i = 0; i < v.size(); ++i) add(name + "[" + std::to_string(i) + "]", v[i]);
-  }
-};
+using support::Snapshot;
 
 #define SNAP(x) s.add(#x, x)
 
@@ -122,89 +44,21 @@ struct Snapshot {
 // sprite and sound tables (numbers that differ from run to run).
 Snapshot play_state() {
   Snapshot s;
-  // field
-  SNAP(suspend_barred); SNAP(flags); SNAP(current_map); SNAP(event_running); SNAP(last_found_event);
-  SNAP(hp); SNAP(player_x); SNAP(player_y); SNAP(player_step_dir); SNAP(player_walking); SNAP(camera_x);
-  SNAP(camera_y); SNAP(quake1_on); SNAP(message_window_y); SNAP(choice_window_x); SNAP(face_window_x);
-  SNAP(layer_override); SNAP(event_alpha); SNAP(event_routes); SNAP(inventory); SNAP(event_walk_counter);
-  SNAP(text_skipping); SNAP(face_shown); SNAP(map_changed_by_teleport); SNAP(map_loaded); SNAP(rain_on);
-  SNAP(rain_visible); SNAP(effect_sprite_on); SNAP(darkness_mode); SNAP(light_radius); SNAP(haze_mode);
-  SNAP(haze_alpha); SNAP(map_shade); SNAP(keep_shade_on_entry); SNAP(random_thunder); SNAP(chaser_barred_here);
-  SNAP(time_limit_on); SNAP(movie_request); SNAP(frame_drawn);
+  support::add_play_state(s);
+  // field: the chapter's data
   SNAP(project_ground_layers); SNAP(project_upper_layers); SNAP(project_event_enabled); SNAP(project_page_counts);
   SNAP(project_event_start); SNAP(event_sizes); SNAP(event_pages); SNAP(map_settings); SNAP(item_table);
   SNAP(map_names); SNAP(flag_names); SNAP(item_names); SNAP(item_texts);
-  SNAP(ground_layer); SNAP(upper_layer); SNAP(flash_layer); SNAP(chip_attributes); SNAP(chip_anim_rows);
-  SNAP(event_states); SNAP(event_pos); SNAP(event_enabled); SNAP(event_enabled_snapshot); SNAP(page_counts);
-  SNAP(active_page); SNAP(previous_page); SNAP(event_done); SNAP(event_prev_pos); SNAP(event_prev_move_type);
-  SNAP(last_refreshed_map); SNAP(hit_solid_latch);
   SNAP(translated_item_keys); SNAP(translated_item_values); SNAP(translated_items_valid);
-  SNAP(script_map_lines); SNAP(script_lines); SNAP(script_line); SNAP(script_map); SNAP(script_event);
-  SNAP(script_page); SNAP(script_args);
-  SNAP(choice_opening); SNAP(choice_state); SNAP(fade_out_active); SNAP(fade_in_active); SNAP(script_wait);
-  SNAP(move_in_progress); SNAP(gfx_fade_dir); SNAP(prompt_waiting); SNAP(script_command_word);
-  SNAP(script_call_ended); SNAP(script_page_loaded); SNAP(choice_open); SNAP(choice_texts); SNAP(choice_cursor);
-  SNAP(route_text); SNAP(command_target_event); SNAP(move_progress); SNAP(move_speed); SNAP(move_animate);
-  SNAP(move_saved_walking); SNAP(move_token_walks); SNAP(pending_facing); SNAP(fade_alpha); SNAP(fade_step);
-  SNAP(gfx_fade_frames); SNAP(gfx_after_fade);
-  SNAP(message_lines); SNAP(message_lines_shown); SNAP(speaker_name); SNAP(message_window_open);
-  SNAP(text_revealing); SNAP(message_waiting); SNAP(reveal_line); SNAP(reveal_chars); SNAP(reveal_timer);
-  SNAP(typing_sound_on); SNAP(fixed_reveal_rate); SNAP(message_key_locked); SNAP(auto_close_frames);
-  SNAP(auto_close_timer); SNAP(close_on_voice_end); SNAP(close_on_voice2_end); SNAP(close_during_delay);
-  SNAP(text_delay); SNAP(voice_start_line); SNAP(voice_done); SNAP(voice2_done); SNAP(after_wait);
-  SNAP(party_set); SNAP(party_inventories); SNAP(nametag_notice_queue);
-  SNAP(save_point_name); SNAP(ending_number); SNAP(endings_mask); SNAP(time_limit_seconds);
-  SNAP(time_limit_visible);
-  SNAP(player_facing); SNAP(player_moving); SNAP(player_anim_speed); SNAP(player_graphic); SNAP(player_pose);
-  SNAP(floor_trigger_latch); SNAP(player_step); SNAP(trigger_scan); SNAP(action_handled);
-  SNAP(event_step_left); SNAP(event_step_dir); SNAP(event_route_index); SNAP(event_move_speed);
-  SNAP(event_final_facing); SNAP(event_route_progress); SNAP(route_animate); SNAP(route_last_token_moved);
-  SNAP(approach_choice);
-  SNAP(chaser); SNAP(chaser_placed); SNAP(chaser_reposition); SNAP(chaser_hold_after_load); SNAP(chaser_last_map);
-  SNAP(chaser_entry_map); SNAP(chaser_pending_entry); SNAP(chaser_choice);
-  SNAP(quake2_on); SNAP(impact_timer); SNAP(quake_phase); SNAP(quake1_amplitude); SNAP(quake2_amplitude);
-  SNAP(quake1_offset); SNAP(quake2_offset); SNAP(thunder_now); SNAP(thunder_flash); SNAP(thunder_tick);
-  SNAP(thunder_step);
-  SNAP(draw_list); SNAP(frame_parity); SNAP(chip_anim_counter); SNAP(chip_anim_phase); SNAP(player_anim_timer);
-  SNAP(player_walk_step); SNAP(player_walk_frame); SNAP(event_walk_step); SNAP(event_walk_frame);
-  SNAP(chaser_walk_counter); SNAP(chaser_walk_step); SNAP(chaser_walk_frame); SNAP(follower_trail);
-  SNAP(follower_facing_trail); SNAP(follower_pos); SNAP(follower_facing); SNAP(follower_trail_map);
-  SNAP(character_frame_width);
-  SNAP(haze_alpha_max); SNAP(rain_counter); SNAP(rain_phase); SNAP(sprite_fade_alpha); SNAP(light_pulse);
-  SNAP(light_pulse_counter); SNAP(effect_sprite_pos); SNAP(time_display_started); SNAP(time_display_fade);
-  SNAP(time_display_frames); SNAP(time_display_alpha); SNAP(time_display_pos); SNAP(time_display_text);
-  SNAP(nametag_notice_active); SNAP(nametag_notice_timer); SNAP(nametag_notice_first);
-  SNAP(nametag_notice_second); SNAP(nametag_notice_detail);
-  SNAP(portrait_centre_alpha); SNAP(message_arrow_timer); SNAP(window_pattern_offset); SNAP(choice_bar_y);
-  SNAP(choice_window_y); SNAP(skip_icon_ready); SNAP(skip_icon_x); SNAP(skip_icon_target); SNAP(skip_icon_hold);
-  SNAP(se_loop_flags); SNAP(gfx_list_pos); SNAP(fade_colour); SNAP(haze_timer); SNAP(blood_spatter);
-  SNAP(map_shade_target); SNAP(map_shade_step);
-  SNAP(portrait_left_shown); SNAP(portrait_right_shown); SNAP(portrait_centre_shown); SNAP(picture_slots);
-  SNAP(subtitles); SNAP(fadesub_queue); SNAP(portrait_left_mirrored); SNAP(portrait_right_mirrored);
-  SNAP(portrait_centre_mirrored);
-  SNAP(party); SNAP(party_graphics); SNAP(party_names); SNAP(zapping_active); SNAP(zap_target_map);
-  SNAP(zap_stored_pos); SNAP(zap_stored_graphic); SNAP(zap_stored_facing); SNAP(zap_stored_party);
-  SNAP(zap_stored_names); SNAP(zap_stored_chapter);
   SNAP(ray_last_key); SNAP(ray_layer_image); SNAP(ray_layer_count); SNAP(ray_start_time); SNAP(ray_end_time);
   SNAP(ray_layer_alpha); SNAP(ray_key_a); SNAP(ray_key_b);
   // runtime
-  SNAP(map_init_state); SNAP(frame_counter); SNAP(loaded_map); SNAP(shown_map);
   SNAP(music_max_volume); SNAP(music_volume_setting); SNAP(se_volume); SNAP(voice_volume); SNAP(input_state);
-  SNAP(menu_entries); SNAP(choice_window_cursor); SNAP(choice_window_result); SNAP(choice_window_state);
-  SNAP(sprites); SNAP(music_channels); SNAP(music_slots_lent); SNAP(jingle_state); SNAP(point_bgm);
-  SNAP(se_names); SNAP(chapter_name); SNAP(chara_names); SNAP(face_names); SNAP(mapchip_names);
+  SNAP(sprites); SNAP(se_names); SNAP(chapter_name); SNAP(chara_names); SNAP(face_names); SNAP(mapchip_names);
   SNAP(effect_names); SNAP(portrait_left_x); SNAP(portrait_right_x); SNAP(mapchip_folder_exists);
   // screens
-  SNAP(scene); SNAP(game_menu_open); SNAP(title_request); SNAP(credits_request); SNAP(bad_end_request);
-  SNAP(suspend_load_request); SNAP(suspend_restore_count); SNAP(save_cursor); SNAP(play_seconds);
-  SNAP(staged_event_states); SNAP(staged_event_pos); SNAP(staged_event_enabled); SNAP(staged_event_done);
-  SNAP(endings); SNAP(name_tags); SNAP(unlock_notices); SNAP(viewed_pages);
-  SNAP(viewed_pages_copy); SNAP(save_header); SNAP(slot_state); SNAP(slot_texts); SNAP(slot_play_seconds);
-  SNAP(slot_player_graphic); SNAP(slot_faces); SNAP(slot_faces_shown); SNAP(save_screen_ready);
-  SNAP(save_screen_state); SNAP(save_screen_timer); SNAP(save_screen_prev_dirs); SNAP(save_panel_x);
-  SNAP(save_cursor_y); SNAP(save_shade); SNAP(save_shade_step); SNAP(candle_flicker_count); SNAP(candle_flicker);
-  SNAP(candle_sway_count); SNAP(save_done_effect); SNAP(blood_spread); SNAP(blood_drop_count);
-  SNAP(save_frame_toggle); SNAP(save_failed); SNAP(game_menu_state); SNAP(game_menu_run);
+  SNAP(scene); SNAP(suspend_load_request); SNAP(endings); SNAP(name_tags); SNAP(unlock_notices);
+  SNAP(viewed_pages);
   return s;
 }
 
@@ -441,13 +295,7 @@ void compare(const Recording& fresh, const Recording& played) {
   // The play state at each checkpoint.
   ASSERT_EQ(fresh.states.size(), played.states.size());
   for (std::size_t c = 0; c < fresh.states.size(); ++c) {
-    std::string differ;
-    for (const auto& [name, value] : fresh.states[c].second.values) {
-      const auto other = played.states[c].second.values.find(name);
-      if (other == played.states[c].second.values.end() || other->second != value) differ += " " + name;
-    }
-    for (const auto& [name, value] : played.states[c].second.values)
-      if (!fresh.states[c].second.values.count(name)) differ += " " + name;
+    const std::string differ = support::differences(fresh.states[c].second, played.states[c].second);
     EXPECT_TRUE(differ.empty()) << "play state at " << fresh.states[c].first << " differs in:" << differ;
   }
 }

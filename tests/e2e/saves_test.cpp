@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/sample_game.h"
 #include "platform/headless.h"
@@ -72,14 +73,82 @@ void go_on_through_the_attic(e2e::Walkthrough& walk) {
   });
 }
 
+// From the chapter's start on, in its first field frames: a window that nothing
+// shows stays out of sight (the message window below the screen, the choice
+// window beyond its right edge, the face frame beyond its left edge), rather
+// than sliding there across the picture.
+void expect_no_window_in_the_first_frames(e2e::Walkthrough& walk, const char* start) {
+  constexpr int kFrames = 40;
+  auto seen = std::make_shared<int>(0);
+  walk.watch([seen, start] {
+    if (*seen >= kFrames || scene != 0 || chapter_name != L"chap1") return;
+    ++*seen;
+    if (message_window_open == 0)
+      EXPECT_GE(message_window_y, 480) << start << ", field frame " << *seen << ": the message window shows";
+    if (choice_open == 0)
+      EXPECT_GE(choice_window_x, 636) << start << ", field frame " << *seen << ": the choice window shows";
+    if (face_shown == 0)
+      EXPECT_LE(face_window_x, -146) << start << ", field frame " << *seen << ": the face frame shows";
+  });
+}
+
+bool no_picture_shown() {
+  for (const std::int32_t in_use : picture_slots.in_use)
+    if (in_use != 0) return false;
+  return true;
+}
+
+// A picture with the places of the shown map's events on it: for each enabled
+// event, the 32 x 32 cell at its place, as far as it lies on the screen.
+struct EventCell {
+  int event, x, y, w, h;
+};
+struct FieldShot {
+  e2e::Shot shot;
+  std::vector<EventCell> cells;
+};
+
+void capture_with_events(e2e::Walkthrough& walk, FieldShot& out) {
+  walk.capture(&out.shot).then([&out] {
+    out.cells.clear();
+    for (int k = 1; k < kEventsPerMap; ++k) {
+      if (event_enabled[k] != 1) continue;
+      const int x0 = std::max(event_pos[k].x - camera_x, 0), y0 = std::max(event_pos[k].y - camera_y, 0);
+      const int x1 = std::min(event_pos[k].x - camera_x + 32, 640), y1 = std::min(event_pos[k].y - camera_y + 32, 480);
+      if (x1 - x0 >= 8 && y1 - y0 >= 8) out.cells.push_back({k, x0, y0, x1 - x0, y1 - y0});
+    }
+  });
+}
+
+// Each event is drawn after the load (or the resume) as before the save (or the
+// suspend), wherever the camera stands: opaque, not see-through over the floor.
+void expect_the_events_as_before(const FieldShot& before, const FieldShot& after, int tolerance) {
+  int compared = 0;
+  for (const EventCell& b : before.cells)
+    for (const EventCell& a : after.cells) {
+      if (a.event != b.event || a.w != b.w || a.h != b.h) continue;
+      ++compared;
+      const std::uint32_t was = e2e::mean_colour(before.shot, b.x, b.y, b.w, b.h);
+      const std::uint32_t is = e2e::mean_colour(after.shot, a.x, a.y, a.w, a.h);
+      EXPECT_TRUE(e2e::near_colour(was, is, tolerance))
+          << "event " << b.event << ": " << e2e::hex_colour(was) << " before, " << e2e::hex_colour(is) << " after";
+    }
+  EXPECT_GE(compared, 2) << "events seen in both pictures";
+}
+
 }  // namespace
 
 TEST(SampleChapterSaves, SavedAtTheCandleThenContinuedAfterARestartGoesOnFromThere) {
   e2e::SampleFolder folder;
+  FieldShot saved, loaded;
   {
     e2e::Walkthrough walk;
+    expect_no_window_in_the_first_frames(walk, "New Game");
     e2e::new_game_to_the_candle(walk);
     e2e::hall_save(walk);
+    // The photo, held until a key, went with the candle's message.
+    walk.until(no_picture_shown, "the photo to fade").wait_frames(10);
+    capture_with_events(walk, saved);
     ASSERT_TRUE(walk.play());
   }
   EXPECT_EQ(folder.dir().read("save_data/chap1_save_data_general.dat").size(), 154956u);
@@ -88,6 +157,7 @@ TEST(SampleChapterSaves, SavedAtTheCandleThenContinuedAfterARestartGoesOnFromThe
 
   folder.restart_program();
   e2e::Walkthrough walk;
+  expect_no_window_in_the_first_frames(walk, "Continue");
   e2e::to_main_menu(walk);
   e2e::title_key(walk, kTitleMainMenu, e2e::kEnter);      // "Chapter 1"
   e2e::title_key(walk, kTitleNewOrContinue, e2e::kDown);
@@ -102,16 +172,28 @@ TEST(SampleChapterSaves, SavedAtTheCandleThenContinuedAfterARestartGoesOnFromThe
         EXPECT_EQ(player_x, 16 * 32);
         EXPECT_EQ(player_y, 5 * 32);
         EXPECT_EQ(hp, 30);  // the save point healed him
-      });
+      })
+      .wait_frames(30)
+      .turn(e2e::kUp)  // to the candle again, as when he saved
+      .wait_frames(10);
+  capture_with_events(walk, loaded);
   go_on_through_the_attic(walk);
   ASSERT_TRUE(walk.play());
+  e2e::keep_shot(saved.shot, "hall_saved");
+  e2e::keep_shot(loaded.shot, "hall_loaded");
+  expect_the_events_as_before(saved, loaded, 8);
 }
 
 TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromThere) {
   e2e::SampleFolder folder;
+  FieldShot suspended, resumed;
   {
     e2e::Walkthrough walk;
     e2e::new_game_to_the_candle(walk);
+    // Saved first: the photo, held until a key, goes with the candle's message.
+    e2e::hall_save(walk);
+    walk.until(no_picture_shown, "the photo to fade").wait_frames(10);
+    capture_with_events(walk, suspended);
     suspend_from_the_menu(walk);
     ASSERT_TRUE(walk.play());
   }
@@ -119,6 +201,7 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
 
   folder.restart_program();
   e2e::Walkthrough walk;
+  expect_no_window_in_the_first_frames(walk, "resume");
   resume_chapter_1(walk);
   walk.wait_frames(2).then([&folder] {
     expect_ren_in_the_hall_with_the_photo();
@@ -126,8 +209,37 @@ TEST(SampleChapterSaves, SuspendedFromTheMenuThenResumedAfterARestartGoesOnFromT
     EXPECT_EQ(player_y, 5 * 32);
     EXPECT_FALSE(folder.dir().exists("save_data/chap1_save_tyukan.dat"));  // read once, then gone
   });
+  walk.wait_frames(30).turn(e2e::kUp).wait_frames(10);  // to the candle again
+  capture_with_events(walk, resumed);
   go_on_through_the_attic(walk);
   ASSERT_TRUE(walk.play());
+  e2e::keep_shot(suspended.shot, "hall_suspended");
+  e2e::keep_shot(resumed.shot, "hall_resumed");
+  expect_the_events_as_before(suspended, resumed, 8);
+}
+
+TEST(SampleChapterSaves, SuspendedInTheCourtyardResumesWithTheKeeperAndTheCatInSight) {
+  e2e::SampleFolder folder;
+  FieldShot suspended, resumed;
+  {
+    e2e::Walkthrough walk;
+    e2e::start_new_game(walk);
+    e2e::courtyard_intro(walk);
+    walk.wait_frames(30);
+    capture_with_events(walk, suspended);
+    suspend_from_the_menu(walk);
+    ASSERT_TRUE(walk.play());
+  }
+  folder.restart_program();
+  e2e::Walkthrough walk;
+  resume_chapter_1(walk);
+  walk.wait_frames(32).then([] { EXPECT_EQ(shown_map, 0); });
+  capture_with_events(walk, resumed);
+  ASSERT_TRUE(walk.play());
+  e2e::keep_shot(suspended.shot, "courtyard_suspended");
+  e2e::keep_shot(resumed.shot, "courtyard_resumed");
+  // The rain falls differently over the two pictures.
+  expect_the_events_as_before(suspended, resumed, 16);
 }
 
 // ---- what a resume brings back: the darkness a script set, the names kept aside

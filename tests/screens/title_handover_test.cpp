@@ -51,6 +51,10 @@ void scramble_play_state() {
   after_wait = 1;
   quake1_amplitude = 30;
   message_window_y = choice_window_x = face_window_x = 4;
+  for (std::int32_t& alpha : event_alpha) alpha = 0;
+  save_cursor = 3;
+  script_lines = {L"showtext", L"END"};
+  event_routes.clear();
   portrait_centre_alpha = 200;
   fade_colour = 3;
   endings_mask = 1;
@@ -146,9 +150,15 @@ TEST_F(TitleHandOver, NewGamePutsThePlayStateBackForTheChapter) {
       {"nametag_notice_active", nametag_notice_active, 0},
       {"after_wait", after_wait, 0},
       {"quake1_amplitude", quake1_amplitude, 0},
-      {"message_window_y", message_window_y, 0},
-      {"choice_window_x", choice_window_x, 0},
-      {"face_window_x", face_window_x, 0},
+      // Out of sight, as when the program has just started.
+      {"message_window_y", message_window_y, 480},
+      {"choice_window_x", choice_window_x, 640},
+      {"face_window_x", face_window_x, -150},
+      {"event_alpha[0]", event_alpha[0], 255000},
+      {"event_alpha[63]", event_alpha[63], 255000},
+      {"save_cursor", save_cursor, 1},
+      {"script_lines the placeholder", script_lines == LineList{L"\u25CF"}, 1},
+      {"event_routes size", static_cast<long long>(event_routes.size()), 64},
       {"portrait_centre_alpha", portrait_centre_alpha, 0},
       {"fade_colour", fade_colour, 0},
       {"endings_mask", endings_mask, 0},
@@ -225,8 +235,9 @@ TEST_F(TitleHandOver, SuspendLoadStartsFromNothingAndLeavesTheRestToTheSuspendFi
   support::drive_title(Moves{{kTitleMainMenu, kKeyAccept}, {kTitleSuspendQuestion, kKeyAccept}});
   ASSERT_TRUE(run_title().returned);
   EXPECT_EQ(suspend_load_request, 1);
-  // The suspend file brings its own; a short one leaves nothing of the game before.
-  EXPECT_EQ(inventory.size(), 0u);
+  // The suspend file brings its own; until it is read the items are those of a
+  // program that has just started: 64 empty entries, nothing of the game before.
+  EXPECT_EQ(inventory, LineList(64));
   EXPECT_EQ(play_seconds, 0);
   EXPECT_EQ(zapping_active, 0);
   EXPECT_EQ(hp, 30);

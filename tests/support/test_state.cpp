@@ -13,6 +13,7 @@
 #include "state/field_state.h"
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
+#include "support/play_state.h"
 
 extern char** environ;
 
@@ -50,6 +51,7 @@ void remember_start_state() {
   char buffer[4096];
   start_folder = getcwd(buffer, sizeof buffer) ? buffer : "";
   start_environment = current_environment();
+  remember_program_start_play_state();
   remembered = true;
 }
 
@@ -67,6 +69,9 @@ void reset_test_state() {
   reset_runtime_state();
   reset_field_state();
   reset_screens_state();
+  // The play state from the copy taken at the program's start, not from the
+  // resets: a chapter start's reset is what some tests compare with it.
+  restore_program_start_play_state();
 }
 
 }  // namespace support

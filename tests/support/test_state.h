@@ -5,12 +5,12 @@
 
 namespace support {
 
-// Notes the working folder and the environment as they are now (the test
-// program's start); reset_test_state puts them back.
+// Notes the working folder, the environment and the play state as they are now
+// (the test program's start, before any test); reset_test_state puts them back.
 void remember_start_state();
 // Headless back end afresh, the archive layer, the platform's loader access and
-// random seed, every shared state block, the stand-in hook, the working folder and
-// the environment.
+// random seed, every shared state block (the play state from the copy taken at the
+// program's start), the stand-in hook, the working folder and the environment.
 void reset_test_state();
 
 }  // namespace support
