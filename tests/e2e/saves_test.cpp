@@ -81,7 +81,8 @@ void expect_no_window_in_the_first_frames(e2e::Walkthrough& walk, const char* st
   constexpr int kFrames = 40;
   auto seen = std::make_shared<int>(0);
   walk.watch([seen, start] {
-    if (*seen >= kFrames || scene != 0 || chapter_name != L"chap1") return;
+    // The title has handed over (it names the chapter already in its menus).
+    if (*seen >= kFrames || !title_run.title_leave || scene != 0 || chapter_name != L"chap1") return;
     ++*seen;
     if (message_window_open == 0)
       EXPECT_GE(message_window_y, 480) << start << ", field frame " << *seen << ": the message window shows";
