@@ -23,6 +23,23 @@ TEST(Listing, ArchiveExistsLooksBesideTheFirstFolder) {
   for (const Case& c : cases) EXPECT_EQ(archive_exists(c.path), c.exists) << c.path;
 }
 
+// A chapter's data is a folder on disk or an archive beside its place; a plain
+// file of the folder's name is neither.
+TEST(Listing, FolderOrArchiveExists) {
+  support::TempDir dir;
+  dir.write("chap1.bcx", "anything");
+  dir.write("chap2/SE/x.ogg", "x");
+  dir.write("chap3", "a plain file");
+  struct Case {
+    const wchar_t* folder;
+    bool exists;
+  } cases[] = {
+      {L"chap1", true}, {L"chap1/SE", true}, {L"chap2", true},
+      {L"chap2/SE", true}, {L"chap3", false}, {L"chap4", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(folder_or_archive_exists(c.folder), c.exists) << c.folder;
+}
+
 TEST(Listing, DiskFileExists) {
   support::TempDir dir;
   dir.write("folder/a.png", "x");

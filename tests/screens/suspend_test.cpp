@@ -248,30 +248,38 @@ TEST_F(Suspend, MusicFadingOutOrPlayedOnceIsNotResumed) {
 
 // Music a jingle holds silent comes back as the music the jingle hands back to,
 // also in the frame the jingle has just handed it back (still at volume 0, about
-// to fade in); music that was fading out when the jingle began does not.
+// to fade in); music that was fading out when the jingle began, or that a script
+// plays once while the jingle holds the channel, does not.  The jingle holds the
+// music channel only: the ambient loop comes back whatever the music does.
 TEST_F(Suspend, MusicHeldSilentByAJingleIsResumed) {
+  enum class Before { Playing, FadingOut, Silent };
   struct Case {
     const char* name;
-    bool fading_out_before;
+    Before music;       // the music channel when the jingle starts
+    bool played_once;   // a script plays a music once while the jingle holds the channel
     int frames;
     const wchar_t* resumed;
   };
   const int handed_back = kJingleLength + 1;
   const std::vector<Case> cases = {
-      {"playing", false, 5, L"BGM/night.ogg"},
-      {"fading out", true, 5, L"BGM/"},
-      {"just handed back", false, handed_back, L"BGM/night.ogg"},
-      {"fading out, handed back", true, handed_back, L"BGM/"},
+      {"playing", Before::Playing, false, 5, L"BGM/night.ogg"},
+      {"fading out", Before::FadingOut, false, 5, L"BGM/"},
+      {"just handed back", Before::Playing, false, handed_back, L"BGM/night.ogg"},
+      {"fading out, handed back", Before::FadingOut, false, handed_back, L"BGM/"},
+      {"played once while the jingle holds it", Before::Playing, true, 5, L"BGM/"},
+      {"silent, the ambient loop sounding", Before::Silent, false, 5, L"BGM/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     play_state(0);
     music_max_volume = music_volume_setting = 100000;
-    if (c.fading_out_before) {
+    if (c.music == Before::FadingOut) {
       music_channels[0].target = 0;
       music_channels[0].step = -100;
     }
+    if (c.music == Before::Silent) music_channels[0].volume = music_channels[0].target = 0;
     play_jingle(L"BGM/jingle.ogg");
+    if (c.played_once) music_play(L"BGM/once.ogg", 100, 1, 0, 0);
     for (int frame = 0; frame < c.frames; ++frame) {
       music_update();
       jingle_update();
@@ -282,6 +290,7 @@ TEST_F(Suspend, MusicHeldSilentByAJingleIsResumed) {
     fresh_chapter();
     suspend_load();
     EXPECT_EQ(music_channels[0].file_name, c.resumed);
+    EXPECT_EQ(music_channels[1].file_name, L"chap1/SE/wind.ogg");
   }
 }
 

@@ -57,6 +57,14 @@ std::function<void(const support::TempDir&)> without_folder(std::string chapter,
   };
 }
 
+// Puts a plain file where the data folder of a chapter was: it is not the folder.
+std::function<void(const support::TempDir&)> file_for_folder(std::string chapter) {
+  return [chapter](const support::TempDir& d) {
+    std::filesystem::remove_all(d.path() + "/" + chapter);
+    d.write(chapter, "x");
+  };
+}
+
 }  // namespace
 
 // Plays each case from a fresh start in a folder of its own.
@@ -108,6 +116,10 @@ TEST_F(TitleMenus, ChapterRowsLeadToNewGameOrContinue) {
        Moves{{kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept}, {kTitleMainMenu, kKeyDown},
              {kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
        intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap3", 0, 0},
+      {"a plain file named like the chapter's folder is no folder: the row refuses", file_for_folder("chap3"),
+       Moves{{kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept},
+             {kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
+       intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap4", 0, 0},
       {"a chapter with its archive alone is chosen", without_folder("chap2", true),
        Moves{{kTitleMainMenu, kKeyDown}, {kTitleMainMenu, kKeyAccept}, {kTitleNewOrContinue, kKeyAccept}},
        intro_then({kTitleNewOrContinue, kTitleLeaveNewGame}), L"chap2", 0, 0},
