@@ -192,7 +192,7 @@ EventPosition follower_trail[kFollowerTrailLength];
 std::int32_t follower_facing_trail[kFollowerTrailLength];
 EventPosition follower_pos[kFollowerCount];
 std::int32_t follower_facing[kFollowerCount];
-std::int32_t follower_trail_map = 0;
+std::int32_t follower_trail_map = -1;  // no map yet: the first map shown lays the trail
 std::int32_t character_frame_width[kDrawListSize];
 
 // ---- field renderer: overlays, effects and clocks
@@ -465,7 +465,8 @@ void reset_field_play_state() {
   zero_fill(follower_facing_trail);
   zero_fill(follower_pos);
   zero_fill(follower_facing);
-  follower_trail_map = 0;
+  // No map yet, so the first map shown lays the trail at the player.
+  follower_trail_map = -1;
   zero_fill(character_frame_width);
   // field renderer: overlays, effects and clocks
   haze_alpha_max = 0;

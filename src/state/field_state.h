@@ -377,7 +377,7 @@ extern EventPosition follower_trail[kFollowerTrailLength];
 extern std::int32_t follower_facing_trail[kFollowerTrailLength];
 extern EventPosition follower_pos[kFollowerCount];
 extern std::int32_t follower_facing[kFollowerCount];
-extern std::int32_t follower_trail_map;
+extern std::int32_t follower_trail_map;            // the map the trail was laid on (-1 none yet)
 // Width (16 or 24) of the frames last set up for character sprites 460 to 539.
 extern std::int32_t character_frame_width[kDrawListSize];
 

@@ -2,6 +2,7 @@
 // still standing in report their calls; the others run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "state/runtime_state.h"
 #include "state/screens_state.h"
 #include "support/ending_screens.h"
+#include "support/field_data_builders.h"
 #include "support/field_picture.h"
 #include "support/image_files.h"
 #include "support/ogg_writer.h"
@@ -118,6 +120,53 @@ TEST_F(MainLoop, ANewGameForgetsThePageThatLedBackToTheTitle) {
   run(2);
   EXPECT_EQ(calls, Calls{});
   EXPECT_EQ(event_running, 0);
+}
+
+TEST_F(MainLoop, AFollowerGivenOnTheFirstMapOfANewGameStandsAtThePlayer) {
+  // Map 0 of chapter 1 has an automatic page that gives the player a follower
+  // drawn in one colour from a sheet of the chapter's character list.
+  constexpr int kEvent = 2;
+  constexpr std::uint32_t kFollowerColour = 0xFF30C060;
+  dir.write("chap1/chara.lst", support::sjis_lines({L"none", L"friend.png"}, "\r\n"));
+  dir.write("chap1/chara/friend.png", support::png_bytes(support::PngKind::Rgba, 96, 64,
+                                                         std::vector<std::uint32_t>(96 * 64, kFollowerColour)));
+  support::MapDataBuilder map;
+  map.place(kEvent, 3, 4, 1, 1).page_count(kEvent, 0).page_word(kEvent, 0, 3, kTriggerAutoRun);
+  dir.write("chap1/mapdata/mapdata0.dat", map.bytes());
+  dir.write("chap1/SCRIPT_MAP0.dat",
+            support::script_map_file({{kEvent, 0, {L"editparty:friend.png", L"wait:0"}}}));
+
+  title_request = 1;
+  calls.clear();
+  run(1);
+  ASSERT_EQ(calls, (Calls{"title_screen"}));  // "New Game" of chapter 1
+  ASSERT_EQ(shown_map, 0);
+  int frames = 0;
+  while (party[0] == 0 && frames < 10) {
+    run(1);
+    ++frames;
+  }
+  ASSERT_EQ(party[0], 1) << "the page gave no follower";
+  // In the frame it is given and the next ones, the follower stands on the
+  // player, not in the map's top-left corner.
+  for (int next = 0; next < 3; ++next) {
+    SCOPED_TRACE("frame " + std::to_string(frames + next));
+    if (next > 0) run(1);
+    ASSERT_EQ(player_x, 320);
+    ASSERT_EQ(player_y, 256);
+    EXPECT_EQ(follower_pos[0].x, 320);
+    EXPECT_EQ(follower_pos[0].y, 256);
+    const auto entry = std::find_if(std::begin(draw_list), std::end(draw_list),
+                                    [](const DrawListEntry& e) { return e.index == kDrawFirstFollower; });
+    ASSERT_NE(entry, std::end(draw_list));
+    EXPECT_EQ(entry->x, 320);
+    EXPECT_EQ(entry->y, 256);
+    // The picture shows it where the player stands on the screen (characters
+    // stand one tile above their position).
+    const int screen_x = 320 - camera_x;
+    const int screen_y = 256 - camera_y - 32;
+    EXPECT_EQ(support::field_pixel(screen_x, screen_y), kFollowerColour) << screen_x << "," << screen_y;
+  }
 }
 
 TEST_F(MainLoop, AResumeWithoutAUsableSuspendFileStartsTheChapterAsNewGameDoes) {

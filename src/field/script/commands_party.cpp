@@ -71,9 +71,15 @@ void command_startzap() {
   chaser.enter_delay = -1;
   chaser.step_left = 0;
   zapping_active = 1;
+  // An empty face is no member; an unlisted one keeps the stored face.
   for (int k = 0; k < kPartyPortraits; ++k) {
     zap_stored_names[k] = script_args[6 + 2 * k];
-    set_if_found(zap_stored_party[k], face_index(script_args[5 + 2 * k]));
+    const std::wstring& face = script_args[5 + 2 * k];
+    if (face.empty()) {
+      zap_stored_party[k] = 0;
+    } else {
+      set_if_found(zap_stored_party[k], face_index(face));
+    }
   }
   zap_stored_chapter = script_number(script_args[11]);
   if (set_has_list(party_set)) party_inventories[party_set] = inventory;

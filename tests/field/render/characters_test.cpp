@@ -233,12 +233,14 @@ TEST_F(Characters, LayerOverrideLiftsPlayerFollowersAndChaserAboveTheUpperLayer)
   EXPECT_EQ(at(405, 80), upper);                    // the partner stays below
 }
 
-TEST_F(Characters, FollowersJumpToThePlayerOnAMapChangeAndWalkItsTrail) {
+TEST_F(Characters, FollowersJumpToThePlayerOnTheFirstMapAndAMapChangeAndWalkItsTrail) {
   player_x = 500;
   player_y = 300;
-  frames();  // map 0 shown first: no jump
-  EXPECT_EQ(follower_pos[0].x, 0);
-  EXPECT_EQ(follower_trail[39].x, 0);
+  frames();  // map 0 is the first map shown: the trail is laid at the player
+  EXPECT_EQ(follower_trail_map, 0);
+  EXPECT_EQ(follower_pos[0].x, 500);
+  EXPECT_EQ(follower_pos[2].y, 300);
+  EXPECT_EQ(follower_trail[39].x, 500);
 
   shown_map = 4;
   player_x = 100;

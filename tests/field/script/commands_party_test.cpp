@@ -163,21 +163,22 @@ TEST_F(PartyCommands, StartzapLeavesWhatItCannotFind) {
     PartySide side;
     std::vector<int> lists_filled;
   };
-  // Before each case: target 5, graphic 1, facing 2, faces {1, 1, 1}.
+  // Before each case: target 5, graphic 1, facing 2, faces {1, 1, 1}.  An
+  // unlisted face keeps its entry; an empty one stores none.
   const std::vector<Case> cases = {
       {"unlisted names and facing", L"startzap:nowhere,1,2,ghost.png,sideways,ghost,A,ghost.png,B,,C,1", 0,
-       5, {32, 64, 1, 2, 1, {1, 1, 1}, {L"A", L"B", L"C"}}, {}},
+       5, {32, 64, 1, 2, 1, {1, 1, 0}, {L"A", L"B", L"C"}}, {}},
       {"a map listed past the 48 maps is not found", L"startzap:map48,0,0,,,,,,,,,0", 1, 5,
-       {0, 0, 1, 2, 0, {1, 1, 1}, {L"", L"", L""}}, {1}},
+       {0, 0, 1, 2, 0, {0, 0, 0}, {L"", L"", L""}}, {1}},
       {"map 47 is the last map", L"startzap:map47,0,0,,U,,,,,,,0", 4, 47,
-       {0, 0, 1, 0, 0, {1, 1, 1}, {L"", L"", L""}}, {4}},
-      {"set 5 has no list", L"startzap:map1,0,0,,,,,,,,,0", 5, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}}, {}},
-      {"a negative set has no list", L"startzap:map1,0,0,,,,,,,,,0", -2, 1, {0, 0, 1, 2, 0, {1, 1, 1}, {}},
+       {0, 0, 1, 0, 0, {0, 0, 0}, {L"", L"", L""}}, {4}},
+      {"set 5 has no list", L"startzap:map1,0,0,,,,,,,,,0", 5, 1, {0, 0, 1, 2, 0, {0, 0, 0}, {}}, {}},
+      {"a negative set has no list", L"startzap:map1,0,0,,,,,,,,,0", -2, 1, {0, 0, 1, 2, 0, {0, 0, 0}, {}},
        {}},
       {"tiles just off the map are kept", L"startzap:map1,-1,-2,,,,,,,,,0", 0, 1,
-       {-32, -64, 1, 2, 0, {1, 1, 1}, {}}, {}},
+       {-32, -64, 1, 2, 0, {0, 0, 0}, {}}, {}},
       {"far tiles are held within the position limit", L"startzap:map1,99999999,-99999999,,,,,,,,,0", 0, 1,
-       {kPositionLimit, -kPositionLimit, 1, 2, 0, {1, 1, 1}, {}}, {}},
+       {kPositionLimit, -kPositionLimit, 1, 2, 0, {0, 0, 0}, {}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +198,41 @@ TEST_F(PartyCommands, StartzapLeavesWhatItCannotFind) {
       const bool filled = std::find(c.lists_filled.begin(), c.lists_filled.end(), k) != c.lists_filled.end();
       EXPECT_EQ(party_inventories[k], filled ? LineList{L"Key"} : LineList{}) << "list " << k;
     }
+  }
+}
+
+// A later side episode with fewer members: an empty face is no member, while an
+// unlisted one keeps what the earlier episode stored.
+TEST_F(PartyCommands, ALaterEpisodeWithFewerMembersShowsNoFaceForTheEmptyPlaces) {
+  struct Case {
+    const char* what;
+    std::wstring faces;   // the second episode's arguments 5 to 10
+    std::array<std::int32_t, 3> shown;
+    std::array<std::wstring, 3> names;
+  };
+  const std::vector<Case> cases = {
+      {"one member, two empty faces", L"girl_face.png,Bo,,,,", {2, 0, 0}, {L"Bo", L"", L""}},
+      {"an unlisted face keeps the earlier member's", L"girl_face.png,Bo,ghost.png,Eve,,", {2, 3, 0},
+       {L"Bo", L"Eve", L""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zapping_active = 0;
+    shown_map = current_map = 1;
+    // The first episode's other party has three members; control goes over
+    // and comes back, and the episode ends.
+    run_lines({L"setplayer:hero_face.png,Ann,,,1", L"startzap:map6,2,2,,D,girl_face.png,Bo,mask,Cy,hero_face.png,Di,2",
+               L"dozap"});
+    ASSERT_EQ((std::array<std::int32_t, 3>{party_graphics[0], party_graphics[1], party_graphics[2]}),
+              (std::array<std::int32_t, 3>{2, 3, 1}));
+    shown_map = 6;
+    run_lines({L"dozap", L"endzap"});
+    ASSERT_EQ(party_graphics[0], 1);
+    // The second episode's other party.
+    shown_map = 1;
+    run_lines({L"startzap:map6,2,2,,D," + c.faces + L",2", L"dozap"});
+    EXPECT_EQ((std::array<std::int32_t, 3>{party_graphics[0], party_graphics[1], party_graphics[2]}), c.shown);
+    EXPECT_EQ((std::array<std::wstring, 3>{party_names[0], party_names[1], party_names[2]}), c.names);
   }
 }
 
