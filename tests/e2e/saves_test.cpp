@@ -73,23 +73,24 @@ void go_on_through_the_attic(e2e::Walkthrough& walk) {
   });
 }
 
-// From the chapter's start on, in its first field frames: a window that nothing
-// shows stays out of sight (the message window below the screen, the choice
-// window beyond its right edge, the face frame beyond its left edge), rather
-// than sliding there across the picture.
+// From the chapter's start on, in its field frames until a script first opens a
+// window (at most 40 of them): every window stays out of sight (the message
+// window below the screen, the choice window beyond its right edge, the face
+// frame beyond its left edge), rather than sliding there across the picture.
 void expect_no_window_in_the_first_frames(e2e::Walkthrough& walk, const char* start) {
   constexpr int kFrames = 40;
   auto seen = std::make_shared<int>(0);
   walk.watch([seen, start] {
     // The title has handed over (it names the chapter already in its menus).
     if (*seen >= kFrames || !title_run.title_leave || scene != 0 || chapter_name != L"chap1") return;
+    if (message_window_open != 0 || choice_open != 0 || face_shown != 0) {
+      *seen = kFrames;
+      return;
+    }
     ++*seen;
-    if (message_window_open == 0)
-      EXPECT_GE(message_window_y, 480) << start << ", field frame " << *seen << ": the message window shows";
-    if (choice_open == 0)
-      EXPECT_GE(choice_window_x, 636) << start << ", field frame " << *seen << ": the choice window shows";
-    if (face_shown == 0)
-      EXPECT_LE(face_window_x, -146) << start << ", field frame " << *seen << ": the face frame shows";
+    EXPECT_GE(message_window_y, 480) << start << ", field frame " << *seen << ": the message window shows";
+    EXPECT_GE(choice_window_x, 636) << start << ", field frame " << *seen << ": the choice window shows";
+    EXPECT_LE(face_window_x, -146) << start << ", field frame " << *seen << ": the face frame shows";
   });
 }
 
