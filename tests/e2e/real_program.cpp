@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +30,6 @@ constexpr int kFramesBetweenKeys = 24;
 // (no present probe, or its log full: it logs the first 3600).
 constexpr auto kKeyHold = 120ms;
 constexpr auto kBetweenKeys = 400ms;
-constexpr std::size_t kProbeLoggedPresents = 3600;
 constexpr auto kBetweenCaptures = 100ms;
 
 }  // namespace
@@ -54,6 +55,44 @@ bool play_opening(OpeningPictures* pictures) {
   walk.until([] { return shown_map == 0 && message_waiting == 1; }, "the intro's first message", 1500)
       .wait_frames(120)
       .capture(&pictures->first_map.shot);
+  return walk.play();
+}
+
+bool begin_with_the_bad_end(const SampleFolder& folder) {
+  namespace fs = std::filesystem;
+  const fs::path chapter = fs::path(folder.path()) / "chap1";
+  const fs::path sample = fs::path(sample_data_folder(false)) / "chap1";
+  const std::string script = host_file((sample / "SCRIPT_MAP0.dat").string());
+  // The page's header line; the bad end goes in as its first command.
+  const std::string page = "\r\nSCRIPT1,0\r\n";
+  const std::size_t at = script.find(page);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the sample's first map has no page 0 of event 1";
+    return false;
+  }
+  fs::remove(chapter);
+  fs::create_directory(chapter);
+  for (const auto& entry : fs::directory_iterator(sample)) {
+    if (entry.path().filename() == "SCRIPT_MAP0.dat") continue;
+    fs::create_symlink(entry.path(), chapter / entry.path().filename());
+  }
+  const std::size_t first_command = at + page.size();
+  folder.dir().write("chap1/SCRIPT_MAP0.dat",
+                     script.substr(0, first_command) + "badend:1\r\n" + script.substr(first_command));
+  return true;
+}
+
+bool play_to_the_game_over(Reference* game_over) {
+  *game_over = {"game_over", {}, {kWholePicture, kGameOverLetters}};
+  Walkthrough walk;
+  to_main_menu(walk);
+  title_key(walk, kTitleMainMenu, kEnter);       // "Chapter 1"
+  title_key(walk, kTitleNewOrContinue, kEnter);  // "New Game"
+  // The screen's first frame follows the bad end; the plate stands steady from
+  // about its 192nd frame, and the hand and the blood come about 200 frames later.
+  walk.until([] { return ending_number == 1; }, "the bad end", 1500)
+      .wait_frames(250)
+      .capture(&game_over->shot);
   return walk.play();
 }
 
@@ -191,6 +230,7 @@ bool RealGame::wait_for(const Reference& reference, std::chrono::milliseconds pa
 
 bool RealGame::close(std::chrono::milliseconds patience, int* status) {
   support::send_close_request(display_, window_);
+  close_sent_ns_ = monotonic_ns();
   return child_->wait_end(patience, status);
 }
 
@@ -211,8 +251,19 @@ long RealGame::peak_resident_kb() const {
   return at == std::string::npos ? -1 : std::atol(status.c_str() + at + key.size());
 }
 
-bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::chrono::milliseconds patience,
-                        std::string* failure) {
+bool reach(RealGame& game, const Reference& reference, std::chrono::milliseconds patience,
+           std::string* failure) {
+  const bool reached = game.wait_for(reference, patience);
+  keep_shot(game.last_capture(), "real_" + reference.name);
+  keep_shot(reference.shot, "real_" + reference.name + "_reference");
+  if (!reached)
+    *failure = "the real program's window never looked like the " + reference.name + "; " +
+               cells_difference(game.last_capture(), reference);
+  return reached;
+}
+
+bool drive_to_new_game(RealGame& game, const OpeningPictures& pictures, std::chrono::milliseconds patience,
+                       std::string* failure) {
   if (!game.wait_window(patience)) {
     *failure = "the program's window did not appear";
     return false;
@@ -222,24 +273,20 @@ bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::ch
     std::vector<std::string> keys;  // pressed once the picture shows
   };
   const Stage stages[] = {{&pictures.prompt, {"Return"}},
-                          {&pictures.menu, {"Return", "Return"}},  // "Chapter 1", "New Game"
-                          {&pictures.first_map, {}}};
+                          {&pictures.menu, {"Return", "Return"}}};  // "Chapter 1", "New Game"
   for (const Stage& stage : stages) {
-    const Reference& reference = *stage.reference;
-    const bool reached = game.wait_for(reference, patience);
-    keep_shot(game.last_capture(), "real_" + reference.name);
-    keep_shot(reference.shot, "real_" + reference.name + "_reference");
-    if (!reached) {
-      *failure = "the real program's window never looked like the " + reference.name + "; " +
-                 cells_difference(game.last_capture(), reference);
-      return false;
-    }
+    if (!reach(game, *stage.reference, patience, failure)) return false;
     for (const std::string& key : stage.keys) {
       game.wait_frames(kFramesBetweenKeys, kBetweenKeys);
       game.press(key);
     }
   }
   return true;
+}
+
+bool drive_to_first_map(RealGame& game, const OpeningPictures& pictures, std::chrono::milliseconds patience,
+                        std::string* failure) {
+  return drive_to_new_game(game, pictures, patience, failure) && reach(game, pictures.first_map, patience, failure);
 }
 
 }  // namespace e2e
